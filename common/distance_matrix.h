@@ -1,0 +1,56 @@
+#pragma once
+// The cost matrix of a problem and its reader, one body of code for every
+// program, parameterised by the program's constants.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsp {
+
+class Platform;
+
+// Per-program constants of the reader.
+struct MatrixFormat {
+  int entry_bits;           // 16: entries and the node count keep their low 16 bits
+  int nmax;                 // node limit
+  int name_length;          // characters of the problem name kept
+  bool infinite_diagonal;   // set every (i, i) to `diagonal` after reading
+  std::int32_t diagonal;
+};
+
+inline constexpr MatrixFormat kWorkbenchMatrix{16, 100, 60, false, 0};
+inline constexpr MatrixFormat kBbtspMatrix{32, 50, 80, true, 1073741823};
+inline constexpr MatrixFormat kEnumeratMatrix{16, 20, 70, false, 0};
+
+// Fixed capacity x capacity entries, 1-based; row = from-node.
+class DistanceMatrix {
+ public:
+  explicit DistanceMatrix(int capacity = 0)
+      : capacity_(capacity), stride_(capacity + 1), cells_(static_cast<std::size_t>(stride_) * stride_, 0) {}
+  int capacity() const { return capacity_; }
+  std::int32_t operator()(int i, int j) const { return cells_[static_cast<std::size_t>(i) * stride_ + j]; }
+  std::int32_t& operator()(int i, int j) { return cells_[static_cast<std::size_t>(i) * stride_ + j]; }
+  // Row i; element j is entry (i, j).
+  const std::int32_t* row(int i) const { return &cells_[static_cast<std::size_t>(i) * stride_]; }
+  std::int32_t* row(int i) { return &cells_[static_cast<std::size_t>(i) * stride_]; }
+  bool operator==(const DistanceMatrix&) const = default;
+
+ private:
+  int capacity_;
+  int stride_;
+  std::vector<std::int32_t> cells_;
+};
+
+struct Problem {
+  std::string name;  // at most name_length characters of line 1
+  int n = 0;         // node count (16-bit in the 16-bit programs)
+  DistanceMatrix matrix;
+};
+
+// Reads the data file from its start. Returns only when all n x n entries
+// were read; a node count above nmax shows "Too many nodes; nmax = ",
+// waits for Enter and ends the program with 0; a file that ends inside the
+// matrix ends it silently with 0; a bad number throws IoError 106.
+Problem ReadDistanceMatrix(Platform& platform, const std::string& path, const MatrixFormat& format);
+
+}  // namespace tsp

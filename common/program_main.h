@@ -1,0 +1,27 @@
+#pragma once
+// The body of every main: builds the system platform, runs the program,
+// and maps an IoError to its report and exit code after the terminal is
+// restored.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tsp {
+
+using ProgramBody = std::function<int(Platform&, const std::vector<std::string>& args)>;
+
+// Runs `body` with the arguments after the program name; returns the exit
+// code: the body's result, a ProgramExit's code, or an IoError's number.
+int RunProgram(int argc, char** argv, const ProgramBody& body);
+
+// The same on a given platform, for tests: the report of an IoError is
+// written to the screen model and its number returned.
+int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body);
+
+// Refused input: writes `message` at the cursor, waits for Enter, then
+// ends the program with exit code 0.
+[[noreturn]] void RefuseWithMessage(Platform& platform, const std::string& message);
+
+}  // namespace tsp

@@ -1,0 +1,49 @@
+#pragma once
+// Reading the suite's text files: CR LF or a bare LF ends a line, a
+// character 26 ends the file wherever it stands.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tsp {
+
+class TextReader {
+ public:
+  // Opens `path` for reading; `label` names the file in error reports
+  // ("data file"). A failed open throws IoError ("opening data file X").
+  TextReader(const std::string& path, std::string label);
+  // Tries to open; false when the file cannot be opened for reading.
+  static bool Exists(const std::string& path);
+
+  // Plain end test: at the end of the data or at a character 26. Skips
+  // nothing.
+  bool AtEnd() const;
+  // Skipping end test: true when only codes up to 32 remain before the end
+  // or a character 26.
+  bool AtEndSkipping();
+  // Skips codes up to 32 (stopping at 26 or the end), takes at most 32
+  // following characters above 32 and converts them as a signed decimal
+  // integer. An empty token gives 0. Anything else, or a value outside the
+  // 32-bit range, throws IoError 106.
+  std::int32_t ReadInt();
+  // The same for a real: optional sign, digits, fraction, exponent.
+  double ReadReal();
+  // Reads the rest of the current line (without its line end) and the line
+  // end; stops before a character 26.
+  std::string ReadLine();
+  // Skips up to and including the end of the current line (CR, an LF right
+  // after it, or a bare LF); stops before a character 26 or at the end.
+  void SkipLine();
+  // The line number (from 1) of the read position, for error messages.
+  int line() const;
+  const std::string& path() const { return path_; }
+  const std::string& label() const { return label_; }
+
+ private:
+  std::string path_;
+  std::string label_;
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace tsp

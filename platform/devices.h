@@ -1,0 +1,60 @@
+#pragma once
+// The narrow interfaces behind the platform: one per device, each with a
+// real backend and a test backend.
+#include <cstdint>
+#include <string>
+
+namespace tsp {
+
+class TextScreen;
+class Framebuffer;
+
+// Shows the text screen model somewhere (a terminal, plain text, nowhere).
+class TextDevice {
+ public:
+  virtual ~TextDevice() = default;
+  // Shows the model now if it changed since the last call.
+  virtual void Show(const TextScreen& screen) = 0;
+  // Called before the program waits for the keyboard.
+  virtual void BeforeWait(const TextScreen& screen) { Show(screen); }
+  // Gives the terminal back (graphics may take it over meanwhile).
+  virtual void Suspend() {}
+  virtual void Resume() {}
+  // The program ends: restore the terminal and leave the last screen in
+  // the shell. Safe to call more than once.
+  virtual void Finish(const TextScreen& screen) = 0;
+  // Columns and rows the device can show (80 x 25 unless smaller).
+  virtual bool is_terminal() const { return false; }
+};
+
+// A source of keys. Poll never blocks; Wait blocks until a key arrives or
+// the input ends.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // The next key if one is waiting, without taking it; 0 when none is, and
+  // kKeyEndOfInput when the input has ended.
+  virtual int Peek() = 0;
+  // Takes the next key, waiting for it; kKeyEndOfInput when the input ended.
+  virtual int Take() = 0;
+  // Waits at most `ms` milliseconds (forever when ms < 0) for a key, so a
+  // caller can pump the window while it waits. True when Peek would give a
+  // key or the end of input.
+  virtual bool WaitFor(int ms) = 0;
+};
+
+// Time as the programs see it.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void Sleep(int ms) = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual void Sound(int hz) = 0;
+  virtual void NoSound() = 0;
+};
+
+}  // namespace tsp

@@ -1,0 +1,23 @@
+#pragma once
+// Number writing shared by the screen and the files: right-aligned in a
+// width, widened when the number needs more room, never cut.
+#include <cstdint>
+#include <string>
+
+namespace tsp {
+
+// Decimal digits of v (with a minus sign when negative), padded on the left
+// with blanks to at least `width` characters. Width 0 gives the bare digits.
+std::string FormatInt(std::int64_t v, int width = 0);
+
+// Appends FormatInt(v, width) to out without a temporary string.
+void AppendInt(std::string& out, std::int64_t v, int width = 0);
+
+// Fixed-point notation with exactly `decimals` digits after the point,
+// right-aligned in `width` (1234 with 4 decimals reads "1234.0000").
+std::string FormatFixed(double v, int width, int decimals);
+
+// Nearest whole number, halves away from zero (163.5 -> 164, -0.5 -> -1).
+double RoundHalfAway(double v);
+
+}  // namespace tsp

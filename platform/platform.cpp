@@ -1,0 +1,121 @@
+#include "platform/platform.h"
+
+#include <string>
+
+#include "platform/keys.h"
+
+namespace tsp {
+
+Platform::Platform(Devices devices) : devices_(std::move(devices)), graphics_(std::move(devices_.graphics)) {}
+
+Platform::~Platform() { Finish(); }
+
+int Platform::PeekKey(bool wait) {
+  for (;;) {
+    graphics_.Pump();
+    if (!devices_.window_keys->empty()) return devices_.window_keys->front();
+    int k = devices_.keys->Peek();
+    if (k == kKeyEndOfInput) input_ended_ = true;
+    if (k != 0 || !wait) return k;
+    // With a window open, wake up regularly so it keeps answering.
+    devices_.keys->WaitFor(graphics_.active() ? 10 : -1);
+  }
+}
+
+int Platform::TakeKey() {
+  int k = PeekKey(true);
+  if (!devices_.window_keys->empty()) {
+    devices_.window_keys->pop_front();
+    return k;
+  }
+  if (k == kKeyEndOfInput) return k;
+  return devices_.keys->Take();
+}
+
+void Platform::BeforeWait() {
+  devices_.text->BeforeWait(screen_);
+  graphics_.Present();
+}
+
+bool Platform::KeyPressed() { return input_ended_ || PeekKey(false) != 0; }
+
+void Platform::WaitForKey() {
+  if (input_ended_) return;
+  BeforeWait();
+  PeekKey(true);
+}
+
+int Platform::ReadKey() {
+  if (input_ended_) return kKeyEscape;
+  BeforeWait();
+  int k = TakeKey();
+  return k == kKeyEndOfInput ? kKeyEscape : k;
+}
+
+std::string Platform::ReadLine(std::size_t keep) {
+  BeforeWait();
+  std::string typed;
+  while (!input_ended_) {
+    int k = TakeKey();
+    if (k == kKeyEndOfInput) break;
+    if (k == kKeyEnter || k == '\n') {
+      screen_.LineEnd();
+      break;
+    }
+    if (k == kKeyBackspace || k == 127) {
+      if (typed.empty()) continue;
+      typed.pop_back();
+      int col = screen_.cursor_column();
+      int row = screen_.cursor_row();
+      if (col > 1) {
+        --col;
+      } else if (row > 1) {
+        col = TextScreen::kColumns;
+        --row;
+      }
+      screen_.GotoXY(col, row);
+      screen_.WriteChar(' ');
+      screen_.GotoXY(col, row);
+      devices_.text->BeforeWait(screen_);
+      continue;
+    }
+    if (k < kKeySpace || k >= kKeySpecial) continue;
+    typed.push_back(static_cast<char>(k));
+    screen_.WriteChar(static_cast<std::uint8_t>(k));
+    devices_.text->BeforeWait(screen_);
+  }
+  if (typed.size() > keep) typed.resize(keep);
+  return typed;
+}
+
+void Platform::Pause(int ms) {
+  BeforeWait();
+  devices_.clock->Sleep(ms);
+}
+
+void Platform::SetCursorShape(int start, int end) { screen_.SetCursorShape(start, end); }
+
+int Platform::StartGraphics() { return graphics_.Start(); }
+
+void Platform::LeaveGraphics() {
+  graphics_.Leave();
+  devices_.text->Show(screen_);
+}
+
+void Platform::Present() {
+  devices_.text->Show(screen_);
+  graphics_.Present();
+}
+
+void Platform::CatchInterrupts(bool on) { catch_interrupts_ = on; }
+
+bool Platform::InterruptRequested() const { return false; }
+
+void Platform::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  graphics_.Leave();
+  devices_.text->Finish(screen_);
+}
+
+}  // namespace tsp

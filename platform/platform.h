@@ -1,0 +1,100 @@
+#pragma once
+// The machine the programs believe they run on: text screen, keyboard,
+// clock, speaker and graphics, each a model with a backend behind it.
+// A program never calls ncurses or SDL directly.
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/graphics.h"
+#include "platform/text_screen.h"
+
+namespace tsp {
+
+// Keys delivered by a graphics window, merged into the keyboard.
+using WindowKeys = std::deque<int>;
+
+struct Devices {
+  std::unique_ptr<TextDevice> text;
+  std::unique_ptr<KeySource> keys;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Speaker> speaker;
+  std::unique_ptr<GraphicsDevice> graphics;
+  // Filled by the graphics device with keys typed into its window.
+  std::shared_ptr<WindowKeys> window_keys = std::make_shared<WindowKeys>();
+};
+
+class Platform {
+ public:
+  explicit Platform(Devices devices);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  TextScreen& screen() { return screen_; }
+  Graphics& graphics() { return graphics_; }
+
+  // True when a key is waiting (it is not taken), and at the end of input.
+  bool KeyPressed();
+  // Waits until a key is waiting, without taking it (returns at once at
+  // the end of input).
+  void WaitForKey();
+  // Takes one key, waiting for it; no echo. ESC once the input has ended.
+  int ReadKey();
+  // Reads a line ended by Enter, echoed into the screen at the cursor
+  // (Backspace edits). Keeps the first `keep` characters and drops the
+  // rest; Enter moves the cursor to column 1 of the next row. At the end of
+  // input it returns what was typed so far.
+  std::string ReadLine(std::size_t keep);
+  // True once the keyboard's input has ended (a closed pipe).
+  bool InputEnded() const { return input_ended_; }
+
+  // Sleeps `ms` milliseconds, showing what was drawn first.
+  void Pause(int ms);
+  void Sound(int hz) { devices_.speaker->Sound(hz); }
+  void NoSound() { devices_.speaker->NoSound(); }
+  // Cursor shape by start and end scan line: (2, 1) hides the cursor.
+  void SetCursorShape(int start, int end);
+
+  // Enters graphics mode (0 on success) and leaves it again; the text
+  // screen comes back when graphics is left.
+  int StartGraphics();
+  void LeaveGraphics();
+
+  // Shows the text screen (or the graphics screen while it is on) now.
+  void Present();
+  // The program ends: restores the terminal and leaves the last text screen
+  // in the shell. Idempotent; also run by the destructor.
+  void Finish();
+
+  // While on, a first SIGINT or SIGTERM only raises a flag that the
+  // program polls (the workbench stops after the current run); a second
+  // one ends the program as usual.
+  void CatchInterrupts(bool on);
+  bool InterruptRequested() const;
+
+  TextDevice& text_device() { return *devices_.text; }
+
+ private:
+  // The next key without taking it: 0 when none is waiting, or
+  // kKeyEndOfInput. With wait, blocks until there is one.
+  int PeekKey(bool wait);
+  int TakeKey();
+  void BeforeWait();
+
+  Devices devices_;
+  TextScreen screen_;
+  Graphics graphics_;
+  bool input_ended_ = false;
+  bool finished_ = false;
+  bool catch_interrupts_ = false;
+};
+
+// The platform of a real program run: ncursesw when standard output is a
+// terminal, plain text otherwise; keys from the terminal or a pipe; an SDL2
+// window, braille cells in the terminal, or off-screen graphics.
+std::unique_ptr<Platform> MakeSystemPlatform();
+
+}  // namespace tsp

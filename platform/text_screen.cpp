@@ -1,0 +1,101 @@
+#include "platform/text_screen.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/number_format.h"
+
+namespace tsp {
+
+void TextScreen::Clear() {
+  cells_.fill(Cell{});
+  col_ = 1;
+  row_ = 1;
+  Touch();
+}
+
+void TextScreen::GotoXY(int column, int row) {
+  col_ = std::clamp(column, 1, kColumns);
+  row_ = std::clamp(row, 1, kRows);
+}
+
+void TextScreen::ScrollUp() {
+  std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kColumns, cells_.end(), Cell{});
+}
+
+// A PC console puts the character, then moves on; writing into the last
+// cell of the last row scrolls at once.
+void TextScreen::Put(std::uint8_t ch) {
+  cells_[(row_ - 1) * kColumns + (col_ - 1)] = Cell{ch, attr_};
+  if (++col_ > kColumns) {
+    col_ = 1;
+    if (++row_ > kRows) {
+      row_ = kRows;
+      ScrollUp();
+    }
+  }
+}
+
+void TextScreen::Write(std::string_view bytes) {
+  for (char ch : bytes) Put(static_cast<std::uint8_t>(ch));
+  Touch();
+}
+
+void TextScreen::WriteChar(std::uint8_t ch) {
+  Put(ch);
+  Touch();
+}
+
+void TextScreen::WriteInt(std::int64_t v, int width) {
+  std::string s;
+  AppendInt(s, v, width);
+  Write(s);
+}
+
+void TextScreen::LineEnd() {
+  col_ = 1;
+  if (++row_ > kRows) {
+    row_ = kRows;
+    ScrollUp();
+  }
+  Touch();
+}
+
+void TextScreen::WriteLine(std::string_view bytes) {
+  Write(bytes);
+  LineEnd();
+}
+
+void TextScreen::SetCursorShape(int start, int end) {
+  cursor_visible_ = start <= end;
+  Touch();
+}
+
+std::string TextScreen::RowBytes(int row) const {
+  std::string s(kColumns, ' ');
+  for (int c = 1; c <= kColumns; ++c) s[c - 1] = static_cast<char>(at(c, row).ch);
+  return s;
+}
+
+std::string TextScreen::RowText(int row) const {
+  std::string bytes = RowBytes(row);
+  std::size_t end = bytes.find_last_not_of(std::string_view(" \0", 2));
+  bytes.resize(end == std::string::npos ? 0 : end + 1);
+  return Cp437ToUtf8(bytes);
+}
+
+std::string TextScreen::PlainText() const {
+  int last = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    if (!RowText(r).empty()) last = r;
+  }
+  std::string out;
+  for (int r = 1; r <= last; ++r) {
+    out += RowText(r);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace tsp

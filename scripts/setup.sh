@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the suite needs to build and test on Debian 12.
+# Quick when everything is already there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libncurses-dev libsdl2-dev libpng-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-pytest python3-pexpect python3-pyte
+  xvfb xauth imagemagick x11-apps x11-utils xdotool
+  hyperfine locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages; run as root:"
+  echo "  apt-get update && apt-get install -y ${missing[*]}"
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,149 @@
+"""Shared helpers for the end-to-end tests.
+
+run_pty(): a built program in a pseudo-terminal of 80 x 25 whose output is
+fed to pyte, so a test reads the screen as a user sees it.
+run_pipes(): the program with standard input and output as pipes.
+xvfb: a fixture giving a private X display for window tests.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pexpect
+import pyte
+import pytest
+
+BIN_DIR = os.environ.get("TSP_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
+EXAMPLES = os.environ.get("TSP_EXAMPLES", os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
+
+
+def program(name):
+    path = os.path.join(BIN_DIR, name)
+    if not os.path.exists(path):
+        pytest.fail(f"{name} is not built in {BIN_DIR}")
+    return path
+
+
+def base_env(display=None, term="xterm-256color"):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["TERM"] = term
+    env.setdefault("LANG", "C.UTF-8")
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
+    if display is not None:
+        env["DISPLAY"] = display
+    return env
+
+
+class PtySession:
+    """A program in a pseudo-terminal, its output kept in a pyte screen."""
+
+    def __init__(self, name, args=(), cwd=None, display=None, columns=80, rows=25, env=None):
+        self.screen = pyte.Screen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        self.child = pexpect.spawn(program(name), list(args), cwd=cwd, env=env or base_env(display),
+                                   dimensions=(rows, columns))
+        self.raw = b""
+
+    def pump(self, timeout=0.2):
+        """Feed whatever output arrives within `timeout` seconds to pyte."""
+        end = time.time() + timeout
+        while True:
+            try:
+                data = self.child.read_nonblocking(65536, timeout=max(0.0, end - time.time()))
+                self.raw += data
+                self.stream.feed(data)
+            except pexpect.TIMEOUT:
+                return
+            except pexpect.EOF:
+                return
+            if time.time() >= end:
+                return
+
+    def wait_for(self, text, timeout=10.0):
+        """Pump until `text` appears on the screen; fail with the screen shown."""
+        end = time.time() + timeout
+        while time.time() < end:
+            self.pump(0.1)
+            if any(text in line for line in self.screen.display):
+                return
+            if not self.child.isalive() and text not in self.text():
+                self.pump(0.2)
+                break
+        if not any(text in line for line in self.screen.display):
+            pytest.fail(f"{text!r} never appeared; screen:\n" + self.text())
+
+    def send(self, data):
+        self.child.send(data)
+
+    def row(self, r):
+        """Row r (from 1) as text, trailing blanks kept."""
+        return self.screen.display[r - 1]
+
+    def text(self):
+        return "\n".join(line.rstrip() for line in self.screen.display)
+
+    def at(self, column, row, length):
+        """`length` characters from (column, row), both counted from 1."""
+        return self.screen.display[row - 1][column - 1:column - 1 + length]
+
+    def finish(self, timeout=20):
+        """Wait for the program to end; returns its exit status."""
+        self.child.expect(pexpect.EOF, timeout=timeout)
+        self.raw += self.child.before or b""
+        self.stream.feed(self.child.before or b"")
+        self.child.close()
+        return self.child.exitstatus if self.child.exitstatus is not None else -self.child.signalstatus
+
+
+def run_pty(name, args=(), **kw):
+    return PtySession(name, args, **kw)
+
+
+def run_pipes(name, args=(), input_bytes=b"", cwd=None, timeout=60, display=None):
+    """Runs the program with pipes; returns the CompletedProcess (bytes)."""
+    return subprocess.run([program(name), *args], input=input_bytes, cwd=cwd, capture_output=True,
+                          timeout=timeout, env=base_env(display))
+
+
+@pytest.fixture
+def workdir():
+    d = tempfile.mkdtemp(prefix="tsp-e2e-")
+    yield d
+    shutil.rmtree(d, ignore_errors=True)
+
+
+def copy_example(name, workdir):
+    shutil.copy(os.path.join(EXAMPLES, name), os.path.join(workdir, name))
+
+
+@pytest.fixture
+def xvfb():
+    """A private Xvfb display; yields its name (":N")."""
+    if shutil.which("Xvfb") is None:
+        pytest.fail("Xvfb is not installed (scripts/setup.sh installs it)")
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    display = ":" + number.decode().strip()
+    try:
+        yield display
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
+def screenshot(display, path):
+    """Saves the whole X screen as a PNG with ImageMagick's import."""
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(["/usr/bin/import", "-window", "root", path], env=env, check=True, timeout=30)
+    return path

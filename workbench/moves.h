@@ -1,0 +1,66 @@
+#pragma once
+// The moves of the two improvement steps and the scans that find the best
+// one. Each scan has a plain reference (a direct transcription of the
+// algorithm, kept to check and measure the fast one against) and a fast
+// scanner that returns exactly the same move, gain and count.
+#include <cstdint>
+#include <memory>
+
+#include "common/distance_matrix.h"
+
+namespace tsp {
+
+// Removed edges a->b, c->d, e->f; kind 0 joins b..c, a back to f, d..e;
+// kind 1 exchanges b..c and d..e.
+struct ThreeOptMove {
+  int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+  std::int32_t gain = 0;
+  int kind = 0;
+  bool operator==(const ThreeOptMove&) const = default;
+};
+
+// Removed edges a->b and c->d; the path b..c is reversed.
+struct TwoOptMove {
+  int a = 0, b = 0, c = 0, d = 0;
+  std::int32_t gain = 0;
+  bool operator==(const TwoOptMove&) const = default;
+};
+
+// Gains are computed in 32 bits. On an asymmetric matrix a gain also counts
+// the cost change of the path that the move walks the other way, so the
+// run's cost stays the tour's real cost; on a symmetric matrix that term is
+// zero and the gains are the classic ones.
+
+// `next` is the 1-based successor array of an n-node tour. Adds the number
+// of evaluations (2 per triple, 1 per pair) to move_count. The returned gain
+// is 0 when no move gains; otherwise the first strictly largest gain in scan
+// order wins.
+ThreeOptMove FindBestThreeOptReference(const DistanceMatrix& m, int n, const int* next, std::int64_t& move_count);
+TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* next, std::int64_t& move_count);
+
+// Fast scanners: built once per problem (they may precompute from the
+// matrix), then asked for one scan at a time. Same results as the
+// references for every input.
+class ThreeOptScanner {
+ public:
+  ThreeOptScanner(const DistanceMatrix& m, int n);
+  ~ThreeOptScanner();
+  ThreeOptMove FindBestMove(const int* next, std::int64_t& move_count);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class TwoOptScanner {
+ public:
+  TwoOptScanner(const DistanceMatrix& m, int n);
+  ~TwoOptScanner();
+  TwoOptMove FindBestMove(const int* next, std::int64_t& move_count);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tsp
