@@ -31,14 +31,18 @@ void WriteTitleBlock(TextWriter& out, const TitleBlock& title);
 
 // Writes `label` at (column, row) and reads a name of at most `keep`
 // characters. With `given` (a name from the command line) the name is
-// shown as if typed and nothing is read. An empty name asks again; once the
-// keyboard's input has ended an empty name ends the program with a short
-// message and exit code 0.
+// shown as if typed and nothing is read; an empty one is asked for. An
+// empty name asks again; once the keyboard's input has ended an empty name
+// ends the program with a short message and exit code 0.
 std::string AskFileName(Platform& platform, int column, int row, const char* label, std::size_t keep,
                         const std::optional<std::string>& given);
 
 // The matrix echo rows for 1..n: "   X " on the diagonal, otherwise the
 // entry in 4 columns and a blank. Each string is one row without line end.
 std::vector<std::string> MatrixEchoRows(const DistanceMatrix& m, int n);
+
+// Refused input: clears the screen, writes `message` and a line end at the
+// top left, waits for Enter and ends the program with exit code 0.
+[[noreturn]] void RefuseOnClearScreen(Platform& platform, const std::string& message);
 
 }  // namespace tsp

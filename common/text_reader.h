@@ -2,10 +2,18 @@
 // Reading the suite's text files: CR LF or a bare LF ends a line, a
 // character 26 ends the file wherever it stands.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tsp {
+
+// The whole of `token` as a signed decimal integer (optional sign, digits),
+// or nothing when it is not one or lies outside the 32-bit range.
+std::optional<std::int32_t> ParseInt32(std::string_view token);
+// The whole of `token` as a real (optional sign, digits with an optional
+// fraction, optional exponent), or nothing, also beyond a double's range.
+std::optional<double> ParseReal(std::string_view token);
 
 class TextReader {
  public:
@@ -40,6 +48,13 @@ class TextReader {
   const std::string& label() const { return label_; }
 
  private:
+  void SkipSeparators();
+  // The next token: at most 32 characters above 32 after the separators.
+  std::string_view NextToken();
+  [[noreturn]] void FailNumber() const;
+  void SkipToLineEnd();
+  void SkipLineEnd();
+
   std::string path_;
   std::string label_;
   std::string data_;

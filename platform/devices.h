@@ -2,6 +2,7 @@
 // The narrow interfaces behind the platform: one per device, each with a
 // real backend and a test backend.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tsp {
@@ -13,6 +14,9 @@ class Framebuffer;
 class TextDevice {
  public:
   virtual ~TextDevice() = default;
+  // Called once with the screen the device will show, so it can watch the
+  // writes (a terminal redraws at its own pace while the program writes).
+  virtual void Attach(TextScreen& screen) { (void)screen; }
   // Shows the model now if it changed since the last call.
   virtual void Show(const TextScreen& screen) = 0;
   // Called before the program waits for the keyboard.
@@ -48,6 +52,12 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual void Sleep(int ms) = 0;
+  // Sleeps `ms` milliseconds as one pause, calling `pump` every few
+  // milliseconds meanwhile so that a window keeps answering.
+  virtual void SleepPumping(int ms, const std::function<void()>& pump) {
+    (void)pump;
+    Sleep(ms);
+  }
 };
 
 class Speaker {

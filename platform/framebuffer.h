@@ -21,7 +21,8 @@ class Framebuffer {
   DrawMode mode() const { return mode_; }
   // Bresenham line from (x1, y1) to (x2, y2), both ends included. The same
   // end points in the same order cover the same pixels every time; pixels
-  // off the screen are skipped, so any 16-bit coordinates are safe.
+  // off the screen are skipped, so any 16-bit coordinates are safe (the
+  // coordinates are taken as signed 16-bit values; wider ones wrap).
   void Line(int x1, int y1, int x2, int y2);
   std::uint8_t pixel(int x, int y) const { return pixels_[y * kWidth + x]; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -40,7 +41,9 @@ class GraphicsDevice {
   virtual ~GraphicsDevice() = default;
   // Opens the display; 0 on success, otherwise a result code for Message.
   virtual int Open() = 0;
-  virtual std::string Message(int result) const = 0;
+  // One line for a result of Open; this default serves the devices that
+  // cannot fail.
+  virtual std::string Message(int result) const;
   // Shows the framebuffer (called at pauses and waits, and when closing).
   virtual void Show(const Framebuffer& fb) = 0;
   // Back to text mode.

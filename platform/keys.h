@@ -14,4 +14,19 @@ inline constexpr int kKeySpecial = 256;
 // see it: ReadKey turns it into ESC.
 inline constexpr int kKeyEndOfInput = -1;
 
+// Keys without a byte: kKeySpecial plus the PC's extended key code, the
+// number that follows the 0 byte on a PC keyboard.
+inline constexpr int kKeyF1 = kKeySpecial + 59;  // F1..F10 are 59..68
+inline constexpr int kKeyHome = kKeySpecial + 71;
+inline constexpr int kKeyUp = kKeySpecial + 72;
+inline constexpr int kKeyPageUp = kKeySpecial + 73;
+inline constexpr int kKeyLeft = kKeySpecial + 75;
+inline constexpr int kKeyRight = kKeySpecial + 77;
+inline constexpr int kKeyEnd = kKeySpecial + 79;
+inline constexpr int kKeyDown = kKeySpecial + 80;
+inline constexpr int kKeyPageDown = kKeySpecial + 81;
+inline constexpr int kKeyInsert = kKeySpecial + 82;
+inline constexpr int kKeyDelete = kKeySpecial + 83;
+inline constexpr int kKeyTab = 9;
+
 }  // namespace tsp

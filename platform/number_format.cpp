@@ -1,5 +1,6 @@
 #include "platform/number_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -25,10 +26,34 @@ std::string FormatInt(std::int64_t v, int width) {
   return s;
 }
 
+namespace {
+
+// True when v lies exactly halfway between two numbers of `decimals`
+// decimals, i.e. v * 2 * 10^decimals is an odd integer. Exact: v is
+// m * 2^e with a 53-bit m, so the product is m * 5^d * 2^(e + 1 + d).
+bool IsDecimalTie(double v, int decimals) {
+  if (!std::isfinite(v) || v == 0 || decimals > 27) return false;
+  int exp = 0;
+  const double frac = std::frexp(std::fabs(v), &exp);
+  unsigned __int128 t = static_cast<unsigned __int128>(std::ldexp(frac, 53));
+  for (int i = 0; i < decimals; ++i) t *= 5;
+  const int shift = exp - 53 + 1 + decimals;  // the power of two
+  if (shift > 0) return false;
+  const auto low = static_cast<std::uint64_t>(t);
+  const int zeros = low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(t >> 64));
+  return zeros == -shift;
+}
+
+}  // namespace
+
 std::string FormatFixed(double v, int width, int decimals) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  return buf;
+  if (decimals < 0) decimals = 0;
+  // printf rounds an exact tie to even; the suite rounds it away from zero.
+  if (IsDecimalTie(v, decimals)) v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+  const int len = std::snprintf(nullptr, 0, "%*.*f", width, decimals, v);
+  std::string s(static_cast<std::size_t>(len), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%*.*f", width, decimals, v);
+  return s;
 }
 
 double RoundHalfAway(double v) { return std::round(v); }

@@ -14,7 +14,8 @@ std::string FormatInt(std::int64_t v, int width = 0);
 void AppendInt(std::string& out, std::int64_t v, int width = 0);
 
 // Fixed-point notation with exactly `decimals` digits after the point,
-// right-aligned in `width` (1234 with 4 decimals reads "1234.0000").
+// right-aligned in `width` (1234 with 4 decimals reads "1234.0000"); a
+// value exactly halfway rounds away from zero (2.5 with 0 decimals is "3").
 std::string FormatFixed(double v, int width, int decimals);
 
 // Nearest whole number, halves away from zero (163.5 -> 164, -0.5 -> -1).

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/signals.h"
 
 namespace tsp {
 
-Platform::Platform(Devices devices) : devices_(std::move(devices)), graphics_(std::move(devices_.graphics)) {}
+Platform::Platform(Devices devices) : devices_(std::move(devices)), graphics_(std::move(devices_.graphics)) {
+  devices_.text->Attach(screen_);
+}
 
 Platform::~Platform() { Finish(); }
 
@@ -57,7 +60,11 @@ std::string Platform::ReadLine(std::size_t keep) {
   std::string typed;
   while (!input_ended_) {
     int k = TakeKey();
-    if (k == kKeyEndOfInput) break;
+    if (k == kKeyEndOfInput) {
+      // A last line without its Enter still ends like one.
+      if (!typed.empty()) screen_.LineEnd();
+      break;
+    }
     if (k == kKeyEnter || k == '\n') {
       screen_.LineEnd();
       break;
@@ -76,21 +83,25 @@ std::string Platform::ReadLine(std::size_t keep) {
       screen_.GotoXY(col, row);
       screen_.WriteChar(' ');
       screen_.GotoXY(col, row);
-      devices_.text->BeforeWait(screen_);
+      devices_.text->Show(screen_);
       continue;
     }
     if (k < kKeySpace || k >= kKeySpecial) continue;
     typed.push_back(static_cast<char>(k));
     screen_.WriteChar(static_cast<std::uint8_t>(k));
-    devices_.text->BeforeWait(screen_);
+    // The echo is drawn, but it is no new wait: plain output prints once
+    // per line read.
+    devices_.text->Show(screen_);
   }
   if (typed.size() > keep) typed.resize(keep);
   return typed;
 }
 
+// A pause is no wait for the keyboard: the terminal is brought up to date
+// but plain output prints nothing, or an animation would print every step.
 void Platform::Pause(int ms) {
-  BeforeWait();
-  devices_.clock->Sleep(ms);
+  Present();
+  devices_.clock->SleepPumping(ms, [this] { graphics_.Pump(); });
 }
 
 void Platform::SetCursorShape(int start, int end) { screen_.SetCursorShape(start, end); }
@@ -107,9 +118,9 @@ void Platform::Present() {
   graphics_.Present();
 }
 
-void Platform::CatchInterrupts(bool on) { catch_interrupts_ = on; }
+void Platform::CatchInterrupts(bool on) { SetInterruptCatching(on); }
 
-bool Platform::InterruptRequested() const { return false; }
+bool Platform::InterruptRequested() const { return tsp::InterruptRequested(); }
 
 void Platform::Finish() {
   if (finished_) return;

@@ -89,7 +89,6 @@ class Platform {
   Graphics graphics_;
   bool input_ended_ = false;
   bool finished_ = false;
-  bool catch_interrupts_ = false;
 };
 
 // The platform of a real program run: ncursesw when standard output is a

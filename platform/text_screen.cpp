@@ -85,16 +85,27 @@ std::string TextScreen::RowText(int row) const {
   return Cp437ToUtf8(bytes);
 }
 
-std::string TextScreen::PlainText() const {
-  int last = 0;
+std::size_t TextScreen::PlainTextInto(char* out) const {
+  char* end = out;
+  char* text_end = out;  // just after the last row that has text
   for (int r = 1; r <= kRows; ++r) {
-    if (!RowText(r).empty()) last = r;
+    char* const row_start = end;
+    char* kept = end;  // just after the row's last non-blank character
+    for (int c = 1; c <= kColumns; ++c) {
+      const std::uint8_t ch = at(c, r).ch;
+      end = EncodeUtf8(Cp437ToUnicode(ch), end);
+      if (ch != ' ' && ch != 0) kept = end;
+    }
+    end = kept;
+    *end++ = '\n';
+    if (kept != row_start) text_end = end;
   }
-  std::string out;
-  for (int r = 1; r <= last; ++r) {
-    out += RowText(r);
-    out += '\n';
-  }
+  return static_cast<std::size_t>(text_end - out);
+}
+
+std::string TextScreen::PlainText() const {
+  std::string out(kPlainTextMax, '\0');
+  out.resize(PlainTextInto(out.data()));
   return out;
 }
 

@@ -2,6 +2,7 @@
 // The 80 x 25 text screen as the programs see it. This model is the truth;
 // a backend only shows it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ class TextScreen {
   // Rows 1 to the last non-blank row as UTF-8, each without trailing blanks
   // and ended by '\n'; empty when the screen is blank.
   std::string PlainText() const;
+  // The most bytes PlainText() can take.
+  static constexpr std::size_t kPlainTextMax = kRows * (kColumns * 3 + 1);
+  // PlainText() written into `out` (room for kPlainTextMax bytes) without
+  // allocating, so that a signal handler may call it; returns its length.
+  std::size_t PlainTextInto(char* out) const;
 
   // Counts every change, so a backend can tell whether anything is new.
   std::uint64_t version() const { return version_; }

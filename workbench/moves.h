@@ -26,10 +26,11 @@ struct TwoOptMove {
   bool operator==(const TwoOptMove&) const = default;
 };
 
-// Gains are computed in 32 bits. On an asymmetric matrix a gain also counts
-// the cost change of the path that the move walks the other way, so the
-// run's cost stays the tour's real cost; on a symmetric matrix that term is
-// zero and the gains are the classic ones.
+// Matrix entries are 16-bit values, as the workbench reads them; gains are
+// computed in 32 bits, so they are exact. On an asymmetric matrix a gain
+// also counts the cost change of the path that the move walks the other
+// way, so the run's cost stays the tour's real cost; on a symmetric matrix
+// that term is zero and the gains are the classic ones.
 
 // `next` is the 1-based successor array of an n-node tour. Adds the number
 // of evaluations (2 per triple, 1 per pair) to move_count. The returned gain
@@ -40,10 +41,15 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 
 // Fast scanners: built once per problem (they may precompute from the
 // matrix), then asked for one scan at a time. Same results as the
-// references for every input.
+// references for every input. The matrix must outlive the scanner.
+
+// Which code a scanner runs: the fastest this CPU allows, or the portable
+// one that every CPU runs (for tests on machines that have both).
+enum class ScanPath { kFastest, kPortable };
+
 class ThreeOptScanner {
  public:
-  ThreeOptScanner(const DistanceMatrix& m, int n);
+  ThreeOptScanner(const DistanceMatrix& m, int n, ScanPath path = ScanPath::kFastest);
   ~ThreeOptScanner();
   ThreeOptMove FindBestMove(const int* next, std::int64_t& move_count);
 
@@ -54,7 +60,7 @@ class ThreeOptScanner {
 
 class TwoOptScanner {
  public:
-  TwoOptScanner(const DistanceMatrix& m, int n);
+  TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path = ScanPath::kFastest);
   ~TwoOptScanner();
   TwoOptMove FindBestMove(const int* next, std::int64_t& move_count);
 

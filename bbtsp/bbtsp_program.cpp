@@ -1,0 +1,189 @@
+#include "bbtsp/bbtsp_program.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "bbtsp/branch_and_bound.h"
+#include "bbtsp/progress_display.h"
+#include "common/distance_matrix.h"
+#include "common/program_main.h"
+#include "common/solutions_file.h"
+#include "common/start_up.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "common/tour.h"
+#include "platform/number_format.h"
+#include "platform/platform.h"
+
+namespace tsp {
+namespace {
+
+constexpr std::size_t kNameLength = 12;
+constexpr int kEchoLimit = 10;
+constexpr std::int64_t kNoTourYet = 2147483647;
+
+const TitleBlock kTitle{
+    " Optimization - examples             ",
+    " Traveling salesman by Branch&Bound  ",
+    " Reduced matrices, penalties, bounds ",
+};
+
+struct BbtspState {
+  explicit BbtspState(Platform& p) : platform(p) {}
+  Platform& platform;
+  std::optional<TextWriter> list;
+  std::string solutions_name;
+  std::optional<TextReader> solutions_in;  // open while its tours are read
+  std::optional<TextWriter> solutions_out;
+  Problem problem;
+  Tour start;
+  std::int64_t best_cost = kNoTourYet;
+};
+
+void ShowUsage(Platform& platform) {
+  TextScreen& screen = platform.screen();
+  screen.WriteLine("usage: bbtsp [LISTFILE SOLUTIONSFILE DATAFILE]");
+  screen.WriteLine("  Solves a TSP of up to 50 nodes exactly by branch and bound.");
+  screen.WriteLine("  Without names it asks for them; with them it asks nothing but a key.");
+}
+
+// Ends the run with a message on the screen and in the list file; the files
+// written so far keep everything.
+[[noreturn]] void Refuse(BbtspState& st, const std::string& message) {
+  st.list->WriteLine(message);
+  st.list->Close();
+  RefuseWithMessage(st.platform, message);
+}
+
+// The three prompts and the opening rules of the list, solutions and data
+// files, with the list-file head.
+void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
+  auto given = [&](std::size_t k) -> std::optional<std::string> {
+    if (args.empty()) return std::nullopt;
+    return args[k];
+  };
+  const std::string list_name = AskFileName(st.platform, 20, 12, kListFileLabel, kNameLength, given(0));
+  st.list.emplace(list_name, "list file",
+                  TextReader::Exists(list_name) ? TextWriter::Mode::Append : TextWriter::Mode::Create);
+  WriteTitleBlock(*st.list, kTitle);
+  st.list->WriteLine();
+  st.list->WriteLine(kListFileLabel + list_name);
+
+  st.solutions_name = AskFileName(st.platform, 20, 14, kSolutionsFileLabel, kNameLength, given(1));
+  if (TextReader::Exists(st.solutions_name)) st.solutions_in.emplace(st.solutions_name, "solutions file");
+  st.list->WriteLine(kSolutionsFileLabel + st.solutions_name);
+
+  const std::string data_name = AskFileName(st.platform, 20, 16, kDataFileLabel, kNameLength, given(2));
+  { TextReader must_exist(data_name, "data file"); }  // a missing data file stops the run here
+  st.list->WriteLine(kDataFileLabel + data_name);
+  st.problem = ReadDistanceMatrix(st.platform, data_name, kBbtspMatrix);
+}
+
+void WriteProblemHead(BbtspState& st) {
+  TextWriter& list = *st.list;
+  list.WriteLine(kProblemLabel + st.problem.name);
+  list.Write(kNodesLabel);
+  list.WriteInt(st.problem.n, 5);
+  list.WriteLine();
+  list.WriteLine();
+  if (st.problem.n < 2) Refuse(st, "Too few nodes; a tour needs at least 2");
+  if (st.problem.n > kEchoLimit) return;
+  TextScreen& screen = st.platform.screen();
+  for (const char* head : {"", "MATRIX", ""}) {
+    screen.WriteLine(head);
+    list.WriteLine(head);
+  }
+  for (const std::string& row : MatrixEchoRows(st.problem.matrix, st.problem.n)) {
+    screen.WriteLine(row);
+    list.WriteLine(row);
+  }
+}
+
+// Costs every tour of the solutions file; the first strictly cheapest one
+// becomes the start tour. Then the file is reopened for writing, so a file
+// that cannot be written stops the run before the search.
+void ChooseStartTour(BbtspState& st) {
+  const int n = st.problem.n;
+  st.start = IdentityTour(n);
+  const bool missing = !st.solutions_in.has_value();
+  if (!missing) {
+    TextReader& in = *st.solutions_in;
+    Tour tour;
+    int count = 0;
+    while (!in.AtEnd()) {
+      try {
+        ReadCheckedTourLineBound(in, tour, n);
+      } catch (const BadTour& e) {
+        Refuse(st, std::string("Bad tour: ") + e.what());
+      }
+      const std::int64_t cost = TourCost(st.problem.matrix, tour, n);
+      ++count;
+      std::string line;
+      AppendInt(line, count, 5);
+      line += ". cycle cost = ";
+      AppendInt(line, cost, 6);
+      st.list->WriteLine(line);
+      if (cost < st.best_cost) {
+        st.best_cost = cost;
+        st.start = tour;
+      }
+    }
+    st.solutions_in.reset();
+  }
+  st.solutions_out.emplace(st.solutions_name, "solutions file",
+                           missing ? TextWriter::Mode::Create : TextWriter::Mode::Append);
+}
+
+void WaitForStart(Platform& platform) {
+  platform.screen().WriteLine();
+  platform.screen().WriteLine("Press any key");
+  platform.WaitForKey();
+  platform.ReadLine(0);
+}
+
+void Report(BbtspState& st, const SearchResult& result) {
+  const std::string tour_line = TourText(result.tour, st.problem.n);
+  const std::string cost_line = "cost = " + FormatInt(result.cost);
+  TextScreen& screen = st.platform.screen();
+  screen.LineEnd();
+  screen.WriteLine("Shortest cycle:");
+  screen.WriteLine(tour_line);
+  screen.WriteLine(cost_line);
+  screen.WriteLine();
+
+  TextWriter& list = *st.list;
+  list.WriteLine();
+  list.WriteLine();
+  list.WriteLine("counter = " + FormatInt(result.calls, 6));
+  list.WriteLine("Shortest cycle:");
+  list.WriteLine(tour_line);
+  list.WriteLine(cost_line);
+  list.WriteLine();
+
+  WriteTour(*st.solutions_out, result.tour, st.problem.n);
+  st.list->Close();
+  st.solutions_out->Close();
+}
+
+}  // namespace
+
+int RunBbtsp(Platform& platform, const std::vector<std::string>& args) {
+  if (!args.empty() && args.size() != 3) {
+    ShowUsage(platform);
+    return 0;
+  }
+  BbtspState st(platform);
+  ShowTitleBlock(platform, kTitle);
+  OpenFiles(st, args);
+  WriteProblemHead(st);
+  ChooseStartTour(st);
+  WaitForStart(platform);
+
+  DistanceMatrix& m = st.problem.matrix;
+  ProgressDisplay progress(platform.screen(), *st.list);
+  const SearchResult result = SolveByBranchAndBound(m, st.problem.n, m(1, 1), st.start, progress);
+  Report(st, result);
+  return 0;
+}
+
+}  // namespace tsp

@@ -1,0 +1,4 @@
+#include "bbtsp/bbtsp_program.h"
+#include "common/program_main.h"
+
+int main(int argc, char** argv) { return tsp::RunProgram(argc, argv, tsp::RunBbtsp); }

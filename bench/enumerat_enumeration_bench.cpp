@@ -1,0 +1,105 @@
+// Tours per second of the plain enumeration and of the fast path, and the
+// fast path's speed-up with threads; the ratios are printed at the end.
+//   build/bin/enumerat_enumeration_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/distance_matrix.h"
+#include "common/text_writer.h"
+#include "enumerat/enumeration.h"
+#include "enumerat/fast_enumeration.h"
+#include "platform/text_screen.h"
+
+namespace tsp {
+namespace {
+
+Enumeration RandomStart(int n) {
+  std::mt19937 gen(static_cast<std::uint32_t>(n));
+  std::uniform_int_distribution<int> entry(1, 1000);
+  DistanceMatrix m(kEnumeratMaxNodes);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) m(i, j) = entry(gen);
+  }
+  Enumeration e = StartEnumeration(m, n);
+  e.per_tour_listing = false;
+  return e;
+}
+
+// The plain enumeration, the counter written on the screen for every tour.
+void Plain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Enumeration e = RandomStart(n);
+    TextScreen screen;
+    TextWriter list("/dev/null", "list file", TextWriter::Mode::Create);
+    EnumerationOutput out{screen, list};
+    Enumerate(e, out, n);
+    benchmark::DoNotOptimize(e.record_cost);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ToursOfEnumerate(n)));
+}
+
+// The fast path on range(1) threads.
+void Fast(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  FastEnumerationOptions options;
+  options.threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    Enumeration e = RandomStart(n);
+    TextScreen screen;
+    TextWriter list("/dev/null", "list file", TextWriter::Mode::Create);
+    EnumerationOutput out{screen, list};
+    EnumerateFast(e, out, options);
+    benchmark::DoNotOptimize(e.record_cost);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ToursOfEnumerate(n)));
+}
+
+const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+BENCHMARK(Plain)->Arg(11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Fast)->Args({11, 1})->Args({13, 1})->Args({13, 2})->Args({13, kCores})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the ratios of the real times per iteration after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    Ratio("fast single-thread vs plain, n = 11", "Plain/11/real_time", "Fast/11/1/real_time");
+    Ratio("2 threads vs 1, n = 13", "Fast/13/1/real_time", "Fast/13/2/real_time");
+    Ratio(std::to_string(kCores) + " threads vs 1, n = 13", "Fast/13/1/real_time",
+          "Fast/13/" + std::to_string(kCores) + "/real_time");
+  }
+
+ private:
+  void Ratio(const std::string& what, const std::string& slow, const std::string& fast) {
+    if (seconds_.count(slow) == 0 || seconds_.count(fast) == 0) return;
+    std::printf("%-40s %6.2fx\n", what.c_str(), seconds_[slow] / seconds_[fast]);
+  }
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace tsp
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  tsp::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,63 @@
+#include "common/program_main.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "common/io_error.h"
+#include "common/program_exit.h"
+#include "platform/fd_io.h"
+
+namespace tsp {
+
+namespace {
+
+struct Outcome {
+  int code = 0;
+  std::string report;  // the runtime error report, empty when none
+};
+
+// The one place that turns the ways a program can end into an exit code.
+Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
+  try {
+    return {body(platform, args), {}};
+  } catch (const ProgramExit& e) {
+    return {e.code, {}};
+  } catch (const IoError& e) {
+    return {e.code(), RuntimeErrorReport(e)};
+  }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramBody& body) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::unique_ptr<Platform> platform = MakeSystemPlatform();
+  const Outcome outcome = RunCaught(*platform, args, body);
+  // The report comes after the restored terminal and the last screen, so
+  // it is what stays in the shell.
+  platform->Finish();
+  if (!outcome.report.empty()) {
+    const std::string line = outcome.report + "\n";
+    WriteAll(STDOUT_FILENO, line.data(), line.size());
+  }
+  return outcome.code;
+}
+
+int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
+  const Outcome outcome = RunCaught(platform, args, body);
+  if (!outcome.report.empty()) {
+    TextScreen& screen = platform.screen();
+    if (screen.cursor_column() != 1) screen.LineEnd();
+    screen.WriteLine(outcome.report);
+  }
+  return outcome.code;
+}
+
+void RefuseWithMessage(Platform& platform, const std::string& message) {
+  platform.screen().Write(message);
+  platform.ReadLine(0);
+  EndProgram(0);
+}
+
+}  // namespace tsp

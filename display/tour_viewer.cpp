@@ -1,0 +1,63 @@
+#include "display/tour_viewer.h"
+
+#include <cstdint>
+
+#include "common/coordinates.h"
+#include "common/solutions_file.h"
+#include "common/text_reader.h"
+#include "platform/platform.h"
+
+namespace tsp {
+
+namespace {
+
+// Lines in visiting order, then the closing line. Entries that name no node
+// (outside 1..n, or the 0 of a tour cut short by the end of the file) are
+// passed over, so nothing is drawn from outside the tables.
+void DrawViewedTour(Graphics& g, const Coordinates& c, const Tour& t, int n) {
+  int first = 0, previous = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int v = static_cast<std::uint8_t>(t[i]);  // node numbers are kept in 8 bits
+    if (v < 1 || v > c.n) continue;
+    if (first == 0) {
+      first = v;
+    } else {
+      g.Line(c.sx[previous], c.sy[previous], c.sx[v], c.sy[v]);
+    }
+    previous = v;
+  }
+  if (first != 0) g.Line(c.sx[previous], c.sy[previous], c.sx[first], c.sy[first]);
+}
+
+}  // namespace
+
+void ShowTours(Platform& platform, const std::string& name) {
+  StartGraphics(platform, false);
+  const Coordinates c = ReadCoordinates(platform, name + ".xy", CoordinateUser::Display, nullptr);
+  TextReader solutions(name + ".sol", "solutions file");
+  // With no nodes a tour reads nothing and the file would never end.
+  if (c.n > 0) {
+    Tour t;
+    while (!solutions.AtEndSkipping()) {
+      DrawFrame(platform);
+      ReadTourStream(solutions, t, c.n);
+      DrawViewedTour(platform.graphics(), c, t, c.n);
+      platform.ReadLine(0);
+    }
+  }
+  platform.LeaveGraphics();
+}
+
+int RunDisplay(Platform& platform, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    TextScreen& screen = platform.screen();
+    screen.WriteLine("USE:  display file");
+    screen.WriteLine();
+    screen.WriteLine("  example:  display test");
+    return 0;
+  }
+  ShowTours(platform, args[0]);
+  return 0;
+}
+
+}  // namespace tsp

@@ -1,0 +1,139 @@
+#include "enumerat/enumerat_program.h"
+
+#include <optional>
+
+#include "common/distance_matrix.h"
+#include "common/solutions_file.h"
+#include "common/start_up.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "common/tour.h"
+#include "enumerat/enumeration.h"
+#include "enumerat/fast_enumeration.h"
+#include "platform/number_format.h"
+#include "platform/platform.h"
+
+namespace tsp {
+
+namespace {
+
+const TitleBlock kTitle{
+    " Optimization - examples             ",
+    " Traveling salesman by enumeration   ",
+    " Written for students of optimization",
+};
+
+constexpr int kPromptColumn = 20;
+
+void ShowUsage(TextScreen& screen) {
+  screen.LineEnd();
+  screen.WriteLine();
+  screen.WriteLine("USE:  enumerat file_lst file_dis file_sol");
+  screen.WriteLine();
+  screen.WriteLine("  example:  enumerat test test test");
+}
+
+// The name from the command line, or asked for at (20, row).
+std::string FileName(Platform& platform, const std::optional<EnumeratFiles>& given,
+                     std::string EnumeratFiles::*which, int row, const char* label) {
+  if (given) return (*given).*which;
+  return AskFileName(platform, kPromptColumn, row, label, kEnumeratNameLength, std::nullopt);
+}
+
+// The plain enumeration while every tour is listed, the fast one beyond.
+void RunEnumeration(Platform& platform, Enumeration& e, EnumerationOutput& out) {
+  if (e.per_tour_listing) {
+    Enumerate(e, out, e.n);
+    return;
+  }
+  FastEnumerationOptions options;
+  options.show = [&platform] { platform.Present(); };
+  EnumerateFast(e, out, options);
+}
+
+// The report, the same on the screen and in the list file.
+template <class Out>
+void WriteShortestCycle(Out& out, const Enumeration& e, const Tour& record) {
+  out.WriteLine();
+  out.WriteLine("Shortest cycle: ");
+  out.WriteLine();
+  out.Write(TourText(record, e.n));
+  out.WriteLine();
+  out.Write("cost = ");
+  out.WriteInt(e.record_cost);
+  out.WriteLine();
+  out.Write("count = ");
+  out.WriteInt(e.tour_counter);
+  out.WriteLine();
+  out.WriteLine();
+}
+
+}  // namespace
+
+EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args) {
+  auto name = [](const std::string& base, const char* extension) {
+    return (base + extension).substr(0, kEnumeratNameLength);
+  };
+  return {name(args.at(0), ".lst"), name(args.at(1), ".dis"), name(args.at(2), ".sol")};
+}
+
+int RunEnumerat(Platform& platform, const std::vector<std::string>& args) {
+  TextScreen& screen = platform.screen();
+  ShowTitleBlock(platform, kTitle);
+  if (!args.empty() && args.size() != 3) {
+    ShowUsage(screen);
+    return 0;
+  }
+  std::optional<EnumeratFiles> given;
+  if (args.size() == 3) given = FileNamesFromArguments(args);
+
+  const std::string list_name = FileName(platform, given, &EnumeratFiles::list, 12, kListFileLabel);
+  TextWriter list(list_name, "list file", TextWriter::Mode::Create);
+  WriteTitleBlock(list, kTitle);
+  list.WriteLine();
+  list.WriteLine(kListFileLabel + list_name);
+
+  const std::string data_name = FileName(platform, given, &EnumeratFiles::data, 14, kDataFileLabel);
+  { TextReader opened(data_name, "data file"); }
+  list.WriteLine(kDataFileLabel + data_name);
+
+  const std::string solutions_name = FileName(platform, given, &EnumeratFiles::solutions, 16, kSolutionsFileLabel);
+  TextWriter solutions(solutions_name, "solutions file", TextWriter::Mode::Create);
+  list.WriteLine(kSolutionsFileLabel + solutions_name);
+
+  const Problem problem = ReadDistanceMatrix(platform, data_name, kEnumeratMatrix);
+  const int n = problem.n;
+  list.WriteLine(kProblemLabel + problem.name);
+  list.WriteLine(kNodesLabel + FormatInt(n, 5));
+  // The reader lets a count below 1 through; it has no tour at all.
+  if (n < 1) RefuseOnClearScreen(platform, "Too few nodes; n = " + FormatInt(n));
+  list.WriteLine();
+  list.WriteLine();
+  list.WriteLine("MATRIX");
+  list.WriteLine();
+
+  screen.LineEnd();
+  screen.WriteLine("MATRIX");
+  screen.WriteLine();
+  for (const std::string& row : MatrixEchoRows(problem.matrix, n)) {
+    screen.WriteLine(row);
+    list.WriteLine(row);
+  }
+  screen.WriteLine();
+  screen.WriteLine("Press any key");
+  platform.ReadLine(0);
+
+  Enumeration e = StartEnumeration(problem.matrix, n);
+  EnumerationOutput out{screen, list};
+  RunEnumeration(platform, e, out);
+
+  const Tour record(e.record_tour.begin(), e.record_tour.end());
+  WriteShortestCycle(screen, e, record);
+  WriteShortestCycle(list, e, record);
+  WriteTour(solutions, record, n);
+  list.Close();
+  solutions.Close();
+  return 0;
+}
+
+}  // namespace tsp

@@ -1,0 +1,26 @@
+#pragma once
+// The enumerat program: title, the three files from the command line or
+// from prompts, the matrix echo, the enumeration and the report.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tsp {
+
+class Platform;
+
+struct EnumeratFiles {
+  std::string list, data, solutions;
+};
+
+// A file name keeps at most this many characters.
+inline constexpr std::size_t kEnumeratNameLength = 12;
+
+// The names from the three base names on the command line: ".lst", ".dis"
+// and ".sol" appended, each cut to 12 characters.
+EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args);
+
+// The whole program run; returns the exit code.
+int RunEnumerat(Platform& platform, const std::vector<std::string>& args);
+
+}  // namespace tsp

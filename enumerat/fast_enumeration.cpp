@@ -1,0 +1,321 @@
+#include "enumerat/fast_enumeration.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "common/text_writer.h"
+#include "enumerat/counter_row.h"
+#include "enumerat/subtree_kernel.h"
+#include "platform/number_format.h"
+#include "platform/text_screen.h"
+
+namespace tsp {
+
+CostMatrix32 WidenCosts(const CostMatrix16& d, int n) {
+  CostMatrix32 m{};
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) m[i][j] = d[i][j];
+  }
+  return m;
+}
+
+std::uint64_t ToursOfEnumerate(int k) {
+  std::uint64_t tours = 1;
+  for (int i = 2; i < k; ++i) tours *= static_cast<std::uint64_t>(i);
+  return tours;
+}
+
+namespace {
+
+// The tree is cut below its top `levels` levels into parts that are
+// Enumerate(n - levels) calls, each on an arrangement known in advance:
+// the exchanges of the levels above applied to the identity.
+struct TreeSplit {
+  int levels;
+  int root;               // n - levels
+  std::uint64_t parts;    // (n - 1)(n - 2)... over the split levels
+  std::uint64_t size;     // tours of each part
+};
+
+TreeSplit SplitTree(int n) {
+  TreeSplit s;
+  s.levels = n >= 10 ? 3 : 2;
+  s.root = n - s.levels;
+  s.parts = 1;
+  for (int k = n; k > s.root; --k) s.parts *= static_cast<std::uint64_t>(k - 1);
+  s.size = ToursOfEnumerate(s.root);
+  return s;
+}
+
+// The arrangement at the start of part `index`: at level k the part's
+// digit q (0..k-2, most significant level first) is Enumerate's q-th
+// child, the exchange of positions q + 1 and k (none for q = 0).
+Tour16 PartStart(const Tour16& identity, int n, const TreeSplit& split, std::uint64_t index) {
+  std::array<int, kEnumeratMaxNodes + 1> digit{};
+  for (int k = split.root + 1; k <= n; ++k) {
+    digit[k] = static_cast<int>(index % static_cast<std::uint64_t>(k - 1));
+    index /= static_cast<std::uint64_t>(k - 1);
+  }
+  Tour16 p = identity;
+  for (int k = n; k > split.root; --k) {
+    if (digit[k] > 0) std::swap(p[digit[k] + 1], p[k]);
+  }
+  return p;
+}
+
+// Records a sink met; the tour of the last one is the part's record tour.
+struct RecordSink {
+  std::vector<CostedTour> records;
+  Tour16 record_tour{};
+  void Record(std::uint64_t tour, std::int16_t cost, const Tour16& p) {
+    records.push_back({tour, cost});
+    record_tour = p;
+  }
+};
+
+// A worker's sink: keeps up to `limit` lines, counting the rest away.
+struct KeptLinesSink : RecordSink {
+  std::size_t limit = 0;
+  std::vector<CostedTour> lines;
+  bool overflowed = false;
+  void Line(std::uint64_t tour, std::int16_t cost) {
+    if (lines.size() < limit) {
+      lines.push_back({tour, cost});
+    } else {
+      overflowed = true;
+    }
+  }
+};
+
+// The merger's sink when a part is run again: lines go to the list file.
+struct ListSink : RecordSink {
+  TextWriter* list = nullptr;
+  std::int32_t start = 0;
+  void Line(std::uint64_t tour, std::int16_t cost) { WriteRecordLine(*list, CounterAt(start, tour), cost); }
+};
+
+struct PartResult {
+  bool done = false;
+  std::int16_t start_record = kNoRecord;
+  std::int16_t final_record = kNoRecord;
+  std::uint64_t lines_met = 0;
+  KeptLinesSink sink;
+};
+
+class ParallelEnumeration {
+ public:
+  ParallelEnumeration(Enumeration& e, EnumerationOutput& out, const FastEnumerationOptions& options)
+      : e_(e),
+        out_(out),
+        options_(options),
+        m_(WidenCosts(e.d, e.n)),
+        split_(SplitTree(e.n)),
+        results_(split_.parts),
+        merged_record_(e.record_cost),
+        record_(e.record_cost),
+        start_counter_(e.tour_counter) {
+    threads_ = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    threads_ = std::max(threads_, 1);
+    // Parts finished ahead of the merge hold their lines: bound them.
+    window_ = std::max<std::uint64_t>(4 * static_cast<std::uint64_t>(threads_), 16);
+  }
+
+  ~ParallelEnumeration() { StopWorkers(); }
+
+  void Run() {
+    for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    std::uint64_t merged = 0;
+    while (merged < split_.parts) {
+      std::vector<PartResult> batch = TakeFinished(merged);
+      for (PartResult& r : batch) Merge(merged++, r);
+      {
+        std::lock_guard lock(mu_);
+        merged_ = merged;
+        merged_record_ = record_;
+      }
+      work_cv_.notify_all();
+      ShowProgress();
+    }
+    StopWorkers();
+    const std::uint64_t tours = split_.parts * split_.size;
+    RestoreCounterRow(out_.screen, start_counter_, tours, true_records_);
+    if (options_.show) options_.show();
+    e_.tour_counter = CounterAt(start_counter_, tours);
+    e_.record_cost = record_;
+    if (!true_records_.empty()) e_.record_tour = record_tour_;
+  }
+
+ private:
+  // Waits until the next part to merge is done (or the interval passes),
+  // then takes every finished part in order from it on.
+  std::vector<PartResult> TakeFinished(std::uint64_t merged) {
+    std::unique_lock lock(mu_);
+    done_cv_.wait_for(lock, options_.progress_interval,
+                      [&] { return results_[merged].done || worker_error_ != nullptr; });
+    if (worker_error_ != nullptr) std::rethrow_exception(worker_error_);
+    std::vector<PartResult> batch;
+    for (std::uint64_t s = merged; s < split_.parts && results_[s].done; ++s) {
+      batch.push_back(std::move(results_[s]));
+      results_[s] = PartResult{};
+    }
+    return batch;
+  }
+
+  void Work() {
+    try {
+      KeptLinesSink sink;
+      SubtreeKernel<KeptLinesSink> kernel(m_, e_.n, sink, &progress_, &stop_);
+      for (;;) {
+        std::uint64_t s;
+        std::int16_t bound;
+        {
+          std::unique_lock lock(mu_);
+          work_cv_.wait(lock, [&] { return stop_ || next_ >= split_.parts || next_ < merged_ + window_; });
+          if (stop_ || next_ >= split_.parts) return;
+          s = next_++;
+          bound = BoundBefore(s);
+        }
+        sink = KeptLinesSink{};
+        sink.limit = options_.kept_lines;
+        kernel.Run(PartStart(e_.p, e_.n, split_, s), split_.root, s * split_.size, bound);
+        if (stop_) return;
+        std::lock_guard lock(mu_);
+        PartResult& r = results_[s];
+        r.start_record = bound;
+        r.final_record = kernel.record();
+        r.lines_met = kernel.lines();
+        r.sink = std::move(sink);
+        r.done = true;
+        // The merger waits for the first unmerged part only.
+        if (s == merged_) done_cv_.notify_one();
+      }
+    } catch (...) {
+      std::lock_guard lock(mu_);
+      if (worker_error_ == nullptr) worker_error_ = std::current_exception();
+      stop_ = true;
+      done_cv_.notify_one();
+    }
+  }
+
+  // An upper bound of the record before part s, from what is known now:
+  // lines above it can never be listed. Called with mu_ held.
+  std::int16_t BoundBefore(std::uint64_t s) const {
+    std::int16_t bound = merged_record_;
+    for (std::uint64_t j = merged_; j < s; ++j) {
+      if (results_[j].done) bound = std::min(bound, results_[j].final_record);
+    }
+    return bound;
+  }
+
+  // Decides part s's lines and records now that the record before it is
+  // known: its kept lines are a superset of the true ones, since it ran
+  // from a record at least as high.
+  void Merge(std::uint64_t s, PartResult& r) {
+    const std::int16_t before = record_;
+    // No tour of the part reaches the record before it: nothing to list.
+    if (r.lines_met == 0 || r.final_record > before) return;
+    if (r.sink.overflowed) {
+      RunAgain(s, before);
+      return;
+    }
+    for (const CostedTour& line : r.sink.lines) {
+      if (line.cost <= before) WriteRecordLine(out_.list, CounterAt(start_counter_, line.tour), line.cost);
+    }
+    for (const CostedTour& rec : r.sink.records) {
+      if (rec.cost < before) true_records_.push_back(rec);
+    }
+    if (r.final_record < before) {
+      record_ = r.final_record;
+      record_tour_ = r.sink.record_tour;
+      ShowRecord();
+    }
+  }
+
+  // Too many lines to keep: the part is run again from the true record,
+  // writing its lines straight into the list file.
+  void RunAgain(std::uint64_t s, std::int16_t before) {
+    ListSink sink;
+    sink.list = &out_.list;
+    sink.start = start_counter_;
+    SubtreeKernel<ListSink> kernel(m_, e_.n, sink, nullptr, nullptr);
+    kernel.Run(PartStart(e_.p, e_.n, split_, s), split_.root, s * split_.size, before);
+    true_records_.insert(true_records_.end(), sink.records.begin(), sink.records.end());
+    if (kernel.record() < before) {
+      record_ = kernel.record();
+      record_tour_ = sink.record_tour;
+      ShowRecord();
+    }
+  }
+
+  // The record cost where the plain enumeration wrote it, behind the
+  // counter of the tour that set it.
+  void ShowRecord() {
+    const CostedTour& last = true_records_.back();
+    const int width = static_cast<int>(FormatInt(CounterAt(start_counter_, last.tour), kCounterWidth).size());
+    out_.screen.GotoXY(kCounterColumn + width, kCounterRow);
+    out_.screen.WriteInt(last.cost, kRecordWidth);
+  }
+
+  void ShowProgress() {
+    const std::uint64_t costed = progress_.load(std::memory_order_relaxed);
+    if (costed == shown_) return;
+    shown_ = costed;
+    out_.screen.GotoXY(kCounterColumn, kCounterRow);
+    out_.screen.WriteInt(CounterAt(start_counter_, costed), kCounterWidth);
+    if (options_.show) options_.show();
+  }
+
+  void StopWorkers() {
+    {
+      std::lock_guard lock(mu_);
+      stop_ = true;
+    }
+    work_cv_.notify_all();
+    for (std::thread& t : workers_) {
+      if (t.joinable()) t.join();
+    }
+    workers_.clear();
+  }
+
+  Enumeration& e_;
+  EnumerationOutput& out_;
+  const FastEnumerationOptions& options_;
+  const CostMatrix32 m_;
+  const TreeSplit split_;
+  int threads_ = 1;
+  std::uint64_t window_ = 16;
+
+  std::mutex mu_;
+  std::condition_variable work_cv_;  // workers wait for the merge window
+  std::condition_variable done_cv_;  // the merger waits for finished parts
+  std::vector<PartResult> results_;
+  std::uint64_t next_ = 0;           // next part to hand out
+  std::uint64_t merged_ = 0;         // parts merged so far
+  std::int16_t merged_record_;       // the true record after them
+  std::atomic<bool> stop_{false};
+  std::exception_ptr worker_error_;
+  std::vector<std::thread> workers_;
+  std::atomic<std::uint64_t> progress_{0};
+
+  // The merger's own state.
+  std::int16_t record_;
+  Tour16 record_tour_{};
+  std::vector<CostedTour> true_records_;
+  const std::int32_t start_counter_;
+  std::uint64_t shown_ = 0;
+};
+
+}  // namespace
+
+void EnumerateFast(Enumeration& e, EnumerationOutput& out, const FastEnumerationOptions& options) {
+  ParallelEnumeration run(e, out, options);
+  run.Run();
+}
+
+}  // namespace tsp

@@ -1,0 +1,31 @@
+#pragma once
+// The enumeration at full speed: the same tours, counter, record, record
+// and tie lines and final row 24 as Enumerate(n), on every core.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+#include "enumerat/enumeration.h"
+
+namespace tsp {
+
+struct FastEnumerationOptions {
+  // Worker threads; 0 takes std::thread::hardware_concurrency().
+  int threads = 0;
+  // Record and tie lines one part of the tree keeps for the list file;
+  // a part that meets more is run again when its turn comes.
+  std::size_t kept_lines = std::size_t{1} << 16;
+  // How often row 24 is brought up to date while the workers run.
+  std::chrono::milliseconds progress_interval{100};
+  // Called after each update of row 24 (the program shows the screen).
+  std::function<void()> show;
+};
+
+// Runs Enumerate(e.n) from the state `e` without per-tour lines.
+// Requires 5 <= e.n <= 20 and e.per_tour_listing off.
+void EnumerateFast(Enumeration& e, EnumerationOutput& out, const FastEnumerationOptions& options = {});
+
+// The number of tours Enumerate(k) generates: (k - 1)!, and 1 for k <= 2.
+std::uint64_t ToursOfEnumerate(int k);
+
+}  // namespace tsp

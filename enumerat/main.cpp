@@ -1,0 +1,4 @@
+#include "common/program_main.h"
+#include "enumerat/enumerat_program.h"
+
+int main(int argc, char** argv) { return tsp::RunProgram(argc, argv, tsp::RunEnumerat); }

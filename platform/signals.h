@@ -1,0 +1,35 @@
+#pragma once
+// The terminal is put back on every way out: a signal that ends the
+// program, a crash, exit() and std::terminate.
+namespace tsp {
+
+// Something to undo on the way out.
+class ExitGuard {
+ public:
+  virtual ~ExitGuard() = default;
+  // Called from a signal handler, so it may use async-signal-safe calls
+  // only. `sig` is the signal that ends the program.
+  virtual void RestoreFromSignal(int sig) noexcept = 0;
+  // Called at exit() or std::terminate when the guard is still registered.
+  virtual void RestoreAtExit() noexcept = 0;
+};
+
+// Installs the handlers below now; call it before a library that would
+// put in its own (ncurses does for INT and TERM, and exits with 1). Safe to
+// call more than once.
+void InstallExitHandlers();
+
+// Registers a guard; the handlers for INT, TERM, HUP, QUIT, SEGV and ABRT,
+// the atexit hook and the terminate handler are installed on the first
+// call. Each guard runs at most once. Returns false when all slots are
+// taken.
+bool AddExitGuard(ExitGuard* guard);
+// Unregisters a guard (its owner has restored the terminal itself).
+void RemoveExitGuard(ExitGuard* guard);
+
+// While on, a first SIGINT or SIGTERM only sets the flag below; a second
+// one ends the program as usual. Turning it on clears the flag.
+void SetInterruptCatching(bool on);
+bool InterruptRequested();
+
+}  // namespace tsp

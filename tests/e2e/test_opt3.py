@@ -1,0 +1,171 @@
+"""opt3 end to end: the dialog at its cells, the TOP TEN board with its box
+characters, the applied-move count, "B Y E", the list file; one session
+under Xvfb whose screenshot shows the drawn tour; scripted use with pipes."""
+import os
+import re
+import subprocess
+import time
+
+import pytest
+
+from conftest import base_env, run_pipes, run_pty, screenshot
+
+# Six nodes on a circle: sides 400, short diagonals 693, long ones 800; every
+# run ends on the circle, cost 2400.
+HEXAGON_XY = [(900, 500), (700, 846), (300, 846), (100, 500), (300, 154), (700, 154)]
+
+
+def write_hexagon(workdir, solutions=None):
+    steps = [0, 400, 693, 800]
+    rows = []
+    for i in range(6):
+        rows.append(" ".join(str(steps[min(abs(i - j), 6 - abs(i - j))]) for j in range(6)))
+    with open(os.path.join(workdir, "hexagon.dis"), "wb") as f:
+        f.write(("hexagon\r\n6\r\n" + "\r\n".join(rows) + "\r\n").encode())
+    with open(os.path.join(workdir, "hexagon.xy"), "wb") as f:
+        f.write(("    6    1000\r\n" + "".join(f"{x:6d} {y:6d}\r\n" for x, y in HEXAGON_XY)).encode())
+    if solutions is not None:
+        with open(os.path.join(workdir, "hexagon.sol"), "wb") as f:
+            f.write(solutions.encode())
+
+
+def read_list(workdir, name="hexagon.lst"):
+    with open(os.path.join(workdir, name), "rb") as f:
+        return f.read().decode("cp437").split("\r\n")
+
+
+BOARD_TOP = "╔" + "═" * 37 + "╗"
+BOARD_TITLE = "╟────────    T O P   T E N    ────────╢"
+BOARD_HEAD = "╠════╤════════════╤═══════════════════╣"
+
+
+def wait_until(session, check, timeout=20.0, what="condition"):
+    end = time.time() + timeout
+    while time.time() < end:
+        session.pump(0.1)
+        if check():
+            return
+    pytest.fail(f"{what} never held; screen:\n" + session.text())
+
+
+def test_dialog_board_applied_moves_and_bye(workdir):
+    write_hexagon(workdir)
+    s = run_pty("opt3", cwd=workdir)
+    s.wait_for("list file        = ")
+    assert s.at(20, 6, 37) == " Local optimization - examples       "
+    assert s.at(20, 7, 37) == " Traveling salesman problem / 3-OPT  "
+    assert len(s.row(8)[19:56]) == 37 and s.row(8)[19:56].strip()
+    s.send("hexagon.lst\r")
+    s.wait_for("solutions file   = ")
+    s.send("hexagon.sol\r")
+    s.wait_for("data file        = ")
+    s.send("hexagon.dis\r")
+    s.wait_for("xy file          = ")
+    assert s.at(20, 12, 30) == "list file        = hexagon.lst"
+    assert s.at(20, 14, 30) == "solutions file   = hexagon.sol"
+    assert s.at(20, 16, 30) == "data file        = hexagon.dis"
+    assert s.at(20, 18, 19) == "xy file          = "
+    s.send("hexagon.xy\r")
+    # Run 1 is drawn in the graphics display; G brings the board, and run 2
+    # follows at once in the text display.
+    time.sleep(1.0)
+    s.send("G")
+    s.wait_for("T O P   T E N")
+    wait_until(s, lambda: "2400.0000" in s.row(8), what="run 2 on place 2")
+    assert s.at(30, 1, 39) == BOARD_TOP
+    assert s.at(30, 2, 39) == BOARD_TITLE
+    assert s.at(30, 6, 39) == BOARD_HEAD
+    assert s.at(30, 7, 39) == "║  1 │         1  │        2400.0000  ║"
+    assert s.at(30, 8, 39) == "║  2 │         2  │        2400.0000  ║"
+    assert s.at(30, 18, 39) == "║              2  │        2400.0000  ║"
+    assert s.at(30, 22, 39) == "║ ESC   - stop      G - graphic       ║"
+    assert re.fullmatch(r" *\d+", s.at(10, 20, 6)), repr(s.at(10, 20, 6))
+    s.send("\x1b")
+    s.wait_for("B Y E")
+    assert s.at(30, 12, 5) == "B Y E"
+    s.send("\r")
+    assert s.finish() == 0
+    lines = read_list(workdir)
+    assert lines[0] == " Local optimization - examples       "
+    assert "Shortest cycle: " in lines
+    assert lines[-2] == "        " + "     2400" + " > " + lines[-2][20:]
+    assert sorted(lines[-2][20:].split()) == ["1", "2", "3", "4", "5", "6"]
+
+
+def dark_and_lit(png):
+    """Counts of the most common colour and of all other pixels."""
+    ppm = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True, timeout=30).stdout
+    parts = ppm.split(maxsplit=4)
+    width, height = int(parts[1]), int(parts[2])
+    data = parts[4]
+    counts = {}
+    for i in range(0, width * height * 3, 3):
+        px = data[i:i + 3]
+        counts[px] = counts.get(px, 0) + 1
+    background = max(counts.values())
+    return background, width * height - background
+
+
+def test_xvfb_window_shows_the_tour(workdir, xvfb):
+    write_hexagon(workdir, solutions=" 1  2  3  4  5  6\r\n")
+    s = run_pty("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir, display=xvfb)
+    shot = os.path.join(workdir, "shot.png")
+    lit = 0
+    end = time.time() + 20
+    while time.time() < end:
+        s.pump(0.5)
+        screenshot(xvfb, shot)
+        lit = dark_and_lit(shot)[1]
+        # The frame and six edges of the hexagon make a few thousand pixels.
+        if lit > 2000:
+            break
+    assert lit > 2000, f"the window shows {lit} lit pixels"
+    s.send("\x1b")
+    s.wait_for("B Y E")
+    s.send("\r")
+    assert s.finish() == 0
+    assert "       1     2400 >   1  2  3  4  5  6" in read_list(workdir)
+
+
+def test_pipes_run_scripted_and_report(workdir):
+    write_hexagon(workdir)
+    r = run_pipes("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"abc\x1b",
+                  cwd=workdir)
+    assert r.returncode == 0, r.stdout
+    assert b"B Y E" in r.stdout
+    lines = read_list(workdir)
+    assert sum(1 for line in lines if re.fullmatch(r" {7}\d {5}2400 > .*", line)) == 4
+    with open(os.path.join(workdir, "hexagon.sol"), "rb") as f:
+        assert len(f.read().split(b"\r\n")) == 5  # four tours and the last line end
+
+
+def test_bad_tour_stops_with_file_and_line(workdir):
+    write_hexagon(workdir, solutions=" 1  2  3  4  5  6\r\n 1  2  3  4  5  9\r\n")
+    r = run_pipes("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"abc",
+                  cwd=workdir)
+    assert r.returncode == 1
+    assert b"hexagon.sol" in r.stdout and b"line 2" in r.stdout, r.stdout
+    lines = read_list(workdir)
+    assert "       1     2400 >   1  2  3  4  5  6" in lines
+
+
+@pytest.mark.parametrize("args", [["one"], ["a", "b", "c"], ["a", "b", "c", "d", "e"]])
+def test_wrong_argument_count_prints_usage(workdir, args):
+    r = run_pipes("opt3", args, cwd=workdir)
+    assert r.returncode == 0
+    assert r.stdout.startswith(b"USE:  opt3 ")
+    assert os.listdir(workdir) == []
+
+
+def test_interrupt_ends_after_the_run_with_report(workdir):
+    write_hexagon(workdir)
+    s = run_pty("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir)
+    time.sleep(1.0)
+    s.send("x")  # continuous mode
+    time.sleep(2.0)
+    s.child.kill(2)  # SIGINT
+    s.wait_for("B Y E")
+    s.send("\r")
+    assert s.finish() == 0
+    lines = read_list(workdir)
+    assert "\f" in lines and "Shortest cycle: " in lines

@@ -1,0 +1,96 @@
+"""scatter end to end: the usage text byte for byte, the file it writes, the
+command-line error with the file left empty, a failed create, two runs."""
+import os
+import re
+import time
+
+import pytest
+
+from conftest import run_pipes, run_pty
+
+USAGE = b"USE:  scatter file #nodes range\n\n  example:  scatter test 10 1000\n"
+POINT = re.compile(rb"( {0,5}\d{1,6}) ( {0,5}\d{1,6})\r\n")
+
+
+def read(workdir, name="test.xy"):
+    with open(os.path.join(workdir, name), "rb") as f:
+        return f.read()
+
+
+def points(data):
+    """Line 1 and the (x, y) of every further line; each line must match."""
+    lines = data.split(b"\r\n")
+    assert lines[-1] == b"", "the file must end with CR LF"
+    pts = []
+    for line in lines[1:-1]:
+        m = POINT.fullmatch(line + b"\r\n")
+        assert m and len(line) == 13, line
+        pts.append((int(m.group(1)), int(m.group(2))))
+    return lines[0], pts
+
+
+@pytest.mark.parametrize("args", [[], ["test"], ["test", "10"], ["test", "10", "1000", "x"]])
+def test_usage_unless_three_arguments(workdir, args):
+    r = run_pipes("scatter", args, cwd=workdir)
+    assert r.returncode == 0
+    assert r.stdout == USAGE
+    assert os.listdir(workdir) == []
+
+
+def test_writes_count_range_and_points(workdir):
+    r = run_pipes("scatter", ["test", "10", "1000"], cwd=workdir)
+    assert r.returncode == 0 and r.stdout == b""
+    head, pts = points(read(workdir))
+    assert head == b"   10    1000"
+    assert len(pts) == 10
+    assert all(0 <= x <= 1000 and 0 <= y <= 1000 for x, y in pts)
+
+
+@pytest.mark.parametrize("count, head, n", [
+    ("0", b"    0    1000", 0),
+    ("256", b"    0    1000", 0),
+    ("300", b"   44    1000", 44),
+    ("-1", b"  255    1000", 255),
+])
+def test_count_is_kept_in_eight_bits(workdir, count, head, n):
+    assert run_pipes("scatter", ["test", count, "1000"], cwd=workdir).returncode == 0
+    got_head, pts = points(read(workdir))
+    assert got_head == head and len(pts) == n
+
+
+def test_range_is_rounded_half_away(workdir):
+    assert run_pipes("scatter", ["test", "255", "1000.6"], cwd=workdir).returncode == 0
+    head, pts = points(read(workdir))
+    assert head == b"  255    1001"
+    assert all(0 <= x <= 1001 and 0 <= y <= 1001 for x, y in pts)
+
+
+@pytest.mark.parametrize("count, rng", [("ten", "1000"), ("ten", "x"), ("10", "x"), ("10", "1e10"), ("1.5", "10")])
+def test_command_line_error_leaves_an_empty_file(workdir, count, rng):
+    r = run_pipes("scatter", ["test", count, rng], cwd=workdir)
+    assert r.returncode == 0
+    assert r.stdout == b"napaka v ukazni vrstici\n"
+    assert read(workdir) == b""
+
+
+def test_a_file_that_cannot_be_created_is_a_runtime_error(workdir):
+    r = run_pipes("scatter", ["no/such/test", "10", "1000"], cwd=workdir)
+    assert r.returncode == 2
+    assert r.stdout == b"Runtime error 002 at creating xy file no/such/test.xy.\n"
+
+
+def test_two_runs_differ(workdir):
+    assert run_pipes("scatter", ["a", "50", "30000"], cwd=workdir).returncode == 0
+    time.sleep(0.01)
+    assert run_pipes("scatter", ["b", "50", "30000"], cwd=workdir).returncode == 0
+    assert read(workdir, "a.xy") != read(workdir, "b.xy")
+
+
+def test_in_a_terminal_it_prints_nothing_but_its_messages(workdir):
+    s = run_pty("scatter", ["test", "5", "100"], cwd=workdir)
+    assert s.finish() == 0
+    assert s.text().strip() == ""
+    assert len(points(read(workdir))[1]) == 5
+    s = run_pty("scatter", ["test", "x", "100"], cwd=workdir)
+    assert s.finish() == 0
+    assert "napaka v ukazni vrstici" in s.text()

@@ -1,0 +1,231 @@
+#include "bbtsp/bbtsp_program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/program_main.h"
+#include "platform/test_backend.h"
+#include "tests/unit/common/scratch_files.h"
+
+namespace tsp {
+namespace {
+
+// Names are cut to 12 characters, so every run works in a scratch
+// directory of its own under short names.
+class BbtspProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path(""));
+  }
+  void TearDown() override { std::filesystem::current_path(home_); }
+
+  void Write(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
+  std::string Read(const std::string& name) { return dir_.Read(name); }
+  bool Exists(const std::string& name) { return std::filesystem::exists(dir_.Path(name)); }
+
+  // One run: `typed` goes to the keyboard, then the input ends.
+  int Run(const std::string& typed, const std::vector<std::string>& args = {}) {
+    tp_ = std::make_unique<TestPlatform>();
+    tp_->Type(typed);
+    return RunProgramOn(tp_->platform(), args, RunBbtsp);
+  }
+  TextScreen& screen() { return tp_->screen(); }
+  std::string Screen() { return screen().PlainText(); }
+
+  scratch::ScratchDir dir_;
+  std::filesystem::path home_;
+  std::unique_ptr<TestPlatform> tp_;
+};
+
+const char* const kFourNodes =
+    "four nodes\r\n4\r\n"
+    "0 5 8 3\r\n"
+    "4 0 7 6\r\n"
+    "9 2 0 4\r\n"
+    "3 6 5 0\r\n";
+
+// Cycle 1-2-3-4-5 costs 25 either way round; 1 3 2 4 5 costs 30.
+const char* const kFiveNodes =
+    "five nodes\r\n5\r\n"
+    "0 5 8 10 5\r\n"
+    "5 0 5 7 10\r\n"
+    "8 5 0 5 10\r\n"
+    "10 7 5 0 5\r\n"
+    "5 10 10 5 0\r\n";
+
+const char* const kHead =
+    " Optimization - examples             \r\n"
+    " Traveling salesman by Branch&Bound  \r\n"
+    " Reduced matrices, penalties, bounds \r\n"
+    "\r\n";
+
+TEST_F(BbtspProgram, FourNodeExampleWithoutSolutionsFile) {
+  Write("a.dis", kFourNodes);
+  EXPECT_EQ(Run("a.lst\na.sol\na.dis\n\n"), 0);
+  EXPECT_EQ(Read("a.lst"), std::string(kHead) +
+                               "list file        = a.lst\r\n"
+                               "solutions file   = a.sol\r\n"
+                               "data file        = a.dis\r\n"
+                               "TSP problem      = four nodes\r\n"
+                               "number of nodes  =     4\r\n"
+                               "\r\n"
+                               "\r\n"
+                               "MATRIX\r\n"
+                               "\r\n"
+                               "   X    5    8    3 \r\n"
+                               "   4    X    7    6 \r\n"
+                               "   9    2    X    4 \r\n"
+                               "   3    6    5    X \r\n"
+                               "\r\n"
+                               "\r\n"
+                               "counter =      3\r\n"
+                               "Shortest cycle:\r\n"
+                               "  1  4  3  2\r\n"
+                               "cost = 14\r\n"
+                               "\r\n");
+  EXPECT_EQ(Read("a.sol"), "  1  4  3  2\r\n");
+
+  // "Press any key" and its Enter scroll the screen up by two rows, the
+  // report by three more: the dialog and the echo stand five rows higher,
+  // the progress lines of the last call three, and line B was written over
+  // "Press any key" without clearing it.
+  EXPECT_EQ(screen().RowText(8 - 5), "                    Reduced matrices, penalties, bounds");
+  EXPECT_EQ(screen().RowText(12 - 5), "                   list file        = a.lst");
+  EXPECT_EQ(screen().RowText(16 - 5), "                   data file        = a.dis");
+  EXPECT_EQ(screen().RowText(20 - 5), "   X    5    8    3");
+  EXPECT_EQ(screen().RowText(21 - 5), "   4    X    7    6");
+  EXPECT_EQ(screen().RowText(22 - 3), "                   3 size =   2 cost =        14");
+  EXPECT_EQ(screen().RowText(23 - 3), "Press any key      2 r =   2 c =   2 most =     10");
+  EXPECT_EQ(screen().RowText(21), "Shortest cycle:");
+  EXPECT_EQ(screen().RowText(22), "  1  4  3  2");
+  EXPECT_EQ(screen().RowText(23), "cost = 14");
+}
+
+TEST_F(BbtspProgram, StartsFromTheFirstCheapestTourAndAppendsTheOptimum) {
+  Write("p.dis", kFiveNodes);
+  Write("p.sol",
+        "  1  3  2  4  5\r\n"
+        "  3  4  5  1  2\r\n"
+        "  1  5  4  3  2\r\n");
+  EXPECT_EQ(Run("p.lst\np.sol\np.dis\n\n"), 0);
+  const std::string list = Read("p.lst");
+  EXPECT_NE(list.find("   5   10   10    5    X \r\n"
+                      "    1. cycle cost =     30\r\n"
+                      "    2. cycle cost =     25\r\n"
+                      "    3. cycle cost =     25\r\n"
+                      "\r\n\r\ncounter = "),
+            std::string::npos)
+      << list;
+  // The second tour, rotated to node 1 in its own direction (the third
+  // would give 1 5 4 3 2).
+  EXPECT_NE(list.find("Shortest cycle:\r\n  1  2  3  4  5\r\ncost = 25\r\n"), std::string::npos) << list;
+  EXPECT_EQ(Read("p.sol"),
+            "  1  3  2  4  5\r\n"
+            "  3  4  5  1  2\r\n"
+            "  1  5  4  3  2\r\n"
+            "  1  2  3  4  5\r\n");
+
+  // A second run on the same files appends to both.
+  EXPECT_EQ(Run("p.lst\np.sol\np.dis\n\n"), 0);
+  EXPECT_EQ(Read("p.sol"),
+            "  1  3  2  4  5\r\n"
+            "  3  4  5  1  2\r\n"
+            "  1  5  4  3  2\r\n"
+            "  1  2  3  4  5\r\n"
+            "  1  2  3  4  5\r\n");
+  const std::string twice = Read("p.lst");
+  EXPECT_EQ(twice.substr(0, list.size()), list);
+  EXPECT_NE(twice.find("    4. cycle cost =     25\r\n", list.size()), std::string::npos);
+}
+
+TEST_F(BbtspProgram, EmptySolutionsFileGetsTheTourAsItsFirstLine) {
+  Write("a.dis", kFourNodes);
+  Write("a.sol", "");
+  EXPECT_EQ(Run("a.lst\na.sol\na.dis\n\n"), 0);
+  EXPECT_EQ(Read("a.lst").find("cycle cost"), std::string::npos);
+  EXPECT_EQ(Read("a.sol"), "  1  4  3  2\r\n");
+}
+
+TEST_F(BbtspProgram, EchoesTheMatrixUpToTenNodes) {
+  for (int n : {10, 11}) {
+    std::string data = "ring\r\n" + std::to_string(n) + "\r\n";
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) data += std::to_string(i == j ? 0 : (j == i % n + 1 ? 1 : 9)) + " ";
+      data += "\r\n";
+    }
+    Write("r.dis", data);
+    std::filesystem::remove(dir_.Path("r.lst"));
+    std::filesystem::remove(dir_.Path("r.sol"));
+    EXPECT_EQ(Run("r.lst\nr.sol\nr.dis\n\n"), 0);
+    const bool echoed = Read("r.lst").find("MATRIX\r\n\r\n   X    1    9") != std::string::npos;
+    EXPECT_EQ(echoed, n == 10) << "n = " << n;
+    EXPECT_EQ(Screen().find("MATRIX") != std::string::npos, n == 10) << "n = " << n;
+    EXPECT_NE(Read("r.lst").find("cost = " + std::to_string(n)), std::string::npos);
+  }
+}
+
+TEST_F(BbtspProgram, BadTourIsRefusedNamingFileAndLine) {
+  struct Case {
+    const char* sol;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"  1  2  3  4\r\n  1  9  3  4\r\n", "Bad tour: b.sol, line 2: node 9 outside 1..4"},
+      {"  1  2  2  4\r\n", "Bad tour: b.sol, line 1: node 2 repeated"},
+      {"  1  2  3  4\r\n  2  1\r\n", "Bad tour: b.sol, line 2: tour cut short by the end of the file after 2 of 4 nodes"},
+      {"  1  2  3  4\r\n\r\n", "Bad tour: b.sol, line 3: tour cut short by the end of the file after 0 of 4 nodes"},
+  };
+  Write("b.dis", kFourNodes);
+  for (const Case& c : cases) {
+    Write("b.sol", c.sol);
+    std::filesystem::remove(dir_.Path("b.lst"));
+    EXPECT_EQ(Run("b.lst\nb.sol\nb.dis\n\n"), 0);
+    const std::string where = std::string(c.message).substr(0, 24);  // the rest may wrap
+    EXPECT_NE(Screen().find(where), std::string::npos) << Screen();
+    const std::string list = Read("b.lst");
+    EXPECT_NE(list.find("number of nodes  =     4\r\n"), std::string::npos);
+    EXPECT_NE(list.find(std::string(c.message) + "\r\n"), std::string::npos) << list;
+    EXPECT_EQ(Read("b.sol"), c.sol) << "the solutions file is left as it was";
+  }
+}
+
+TEST_F(BbtspProgram, RefusesFewerThanTwoNodes) {
+  Write("o.dis", "one\r\n1\r\n0\r\n");
+  EXPECT_EQ(Run("o.lst\no.sol\no.dis\n\n"), 0);
+  EXPECT_NE(Screen().find("Too few nodes; a tour needs at least 2"), std::string::npos);
+  EXPECT_FALSE(Exists("o.sol"));
+}
+
+TEST_F(BbtspProgram, MissingDataFileStopsWithTheRuntimeError) {
+  EXPECT_EQ(Run("m.lst\nm.sol\nnone.dis\n"), 2);
+  EXPECT_NE(Screen().find("Runtime error 002 at"), std::string::npos) << Screen();
+  EXPECT_EQ(Read("m.lst"), std::string(kHead) + "list file        = m.lst\r\nsolutions file   = m.sol\r\n");
+  EXPECT_FALSE(Exists("m.sol"));
+}
+
+TEST_F(BbtspProgram, NamesFromTheCommandLine) {
+  Write("a.dis", kFourNodes);
+  EXPECT_EQ(Run("\n", {"c.lst", "c.sol", "a.dis"}), 0);
+  EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n");
+  EXPECT_NE(Read("c.lst").find("data file        = a.dis\r\n"), std::string::npos);
+
+  EXPECT_EQ(Run("", {"c.lst", "c.sol"}), 0);
+  EXPECT_NE(Screen().find("usage: bbtsp"), std::string::npos);
+  EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n") << "nothing touched";
+}
+
+TEST_F(BbtspProgram, LongNamesAreCutToTwelveCharacters) {
+  Write("abcdefgh.dis", kFourNodes);
+  EXPECT_EQ(Run("abcdefgh.lstXYZ\nabcdefgh.sol\nabcdefgh.disQ\n\n"), 0);
+  EXPECT_TRUE(Exists("abcdefgh.lst"));
+  EXPECT_FALSE(Exists("abcdefgh.lstXYZ"));
+  EXPECT_EQ(Read("abcdefgh.sol"), "  1  4  3  2\r\n");
+}
+
+}  // namespace
+}  // namespace tsp

@@ -1,0 +1,269 @@
+#include "bbtsp/branch_and_bound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bbtsp/branch_and_bound_reference.h"
+#include "bbtsp/progress_display.h"
+#include "bbtsp_test_support.h"
+#include "common/text_writer.h"
+#include "platform/text_screen.h"
+
+namespace tsp {
+namespace {
+
+using bbtsp_test::EventLog;
+using bbtsp_test::kInf;
+using bbtsp_test::MatrixFromRows;
+using bbtsp_test::Solver;
+
+// Rows 22 and 23 of the screen after every progress line, as a user would
+// have seen them at that moment.
+class ScreenRecorder : public SearchObserver {
+ public:
+  explicit ScreenRecorder(TextWriter& list) : display_(screen_, list) {}
+  void OnCall(std::int64_t call, int size, std::int64_t cost) override {
+    display_.OnCall(call, size, cost);
+    a_lines.push_back(screen_.RowText(22));
+  }
+  void OnBranch(std::int64_t call, const BranchCell& cell) override {
+    display_.OnBranch(call, cell);
+    b_lines.push_back(screen_.RowText(23));
+  }
+  void OnNoZeroCell(const std::vector<std::string>& block) override { display_.OnNoZeroCell(block); }
+  std::vector<std::string> a_lines, b_lines;
+  TextScreen screen_;
+
+ private:
+  ProgressDisplay display_;
+};
+
+std::string LineA(int call, int size, int cost) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "              %6d size = %3d cost = %9d", call, size, cost);
+  return buf;
+}
+
+std::string LineB(int call, int r, int c, int most) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "              %6d r = %3d c = %3d most = %6d", call, r, c, most);
+  return buf;
+}
+
+Tour MakeTour(std::vector<int> nodes) {
+  nodes.insert(nodes.begin(), 0);
+  return nodes;
+}
+
+class BbtspSearch : public testing::TestWithParam<Solver> {
+ protected:
+  void SetUp() override {
+    list_path_ = testing::TempDir() + "bbtsp_search_list.lst";
+    list_ = std::make_unique<TextWriter>(list_path_, "list file", TextWriter::Mode::Create);
+  }
+  Solver solve() const { return GetParam(); }
+  std::string list_path_;
+  std::unique_ptr<TextWriter> list_;
+};
+
+TEST_P(BbtspSearch, FourNodeWorkedExample) {
+  DistanceMatrix m = bbtsp_test::FourNodeExample();
+  const DistanceMatrix before = m;
+  ScreenRecorder rec(*list_);
+  const SearchResult r = solve()(m, 4, kInf, IdentityTour(4), rec);
+  EXPECT_EQ(r.calls, 3);
+  EXPECT_EQ(rec.a_lines, (std::vector<std::string>{LineA(1, 4, 0), LineA(2, 3, 14), LineA(3, 2, 14)}));
+  EXPECT_EQ(rec.b_lines, (std::vector<std::string>{LineB(1, 1, 4, 4), LineB(2, 2, 2, 10)}));
+  EXPECT_EQ(r.tour, MakeTour({1, 4, 3, 2}));
+  EXPECT_EQ(r.cost, 14);
+  EXPECT_EQ(m, before);
+}
+
+TEST_P(BbtspSearch, FiveNodeWorkedExample) {
+  DistanceMatrix m = bbtsp_test::FiveNodeExample();
+  const DistanceMatrix before = m;
+  ScreenRecorder rec(*list_);
+  const SearchResult r = solve()(m, 5, kInf, IdentityTour(5), rec);
+  EXPECT_EQ(r.calls, 8);
+  const int sizes[] = {5, 4, 3, 2, 5, 4, 3, 2};
+  const int costs[] = {0, 43, 45, 47, 43, 46, 46, 46};
+  std::vector<std::string> expected;
+  for (int k = 0; k < 8; ++k) expected.push_back(LineA(k + 1, sizes[k], costs[k]));
+  EXPECT_EQ(rec.a_lines, expected);
+  EXPECT_EQ(r.tour, MakeTour({1, 2, 5, 3, 4}));
+  EXPECT_EQ(r.cost, 46);
+  EXPECT_EQ(m, before);
+}
+
+TEST_P(BbtspSearch, TwoNodesGiveTheStartTourBack) {
+  DistanceMatrix m = MatrixFromRows({{0, 7}, {9, 0}});
+  EventLog log;
+  const SearchResult r = solve()(m, 2, kInf, MakeTour({2, 1}), log);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"A 1 2 0"}));
+  EXPECT_EQ(r.tour, MakeTour({1, 2}));
+  EXPECT_EQ(r.cost, 16);
+}
+
+TEST_P(BbtspSearch, AnOptimalStartTourComesBackRotatedInItsDirection) {
+  DistanceMatrix m = bbtsp_test::FiveNodeExample();
+  EventLog log;
+  const SearchResult r = solve()(m, 5, kInf, MakeTour({3, 4, 1, 2, 5}), log);
+  EXPECT_EQ(r.tour, MakeTour({1, 2, 5, 3, 4}));
+  EXPECT_EQ(r.cost, 46);
+  EXPECT_GT(r.calls, 1);
+}
+
+TEST_P(BbtspSearch, RandomMatricesReachTheHeldKarpOptimum) {
+  std::mt19937 gen(2024);
+  for (int round = 0; round < 120; ++round) {
+    const int n = 3 + round % 10;
+    const bool symmetric = round % 2 == 0;
+    const std::int32_t hi = round % 3 == 0 ? 9 : 1000;  // small ranges tie often
+    DistanceMatrix m = bbtsp_test::RandomMatrix(gen, n, 0, hi, symmetric);
+    const DistanceMatrix before = m;
+    SilentObserver quiet;
+    const SearchResult r = solve()(m, n, kInf, IdentityTour(n), quiet);
+    ASSERT_EQ(r.cost, bbtsp_test::HeldKarpOptimum(before, n)) << "round " << round;
+    ASSERT_EQ(r.cost, TourCost(before, r.tour, n));
+    ASSERT_EQ(r.tour[1], 1);
+    ASSERT_EQ(m, before) << "round " << round;
+  }
+}
+
+TEST_P(BbtspSearch, LargeAndForbiddenEntriesNeverWrap) {
+  std::mt19937 gen(99);
+  for (int round = 0; round < 60; ++round) {
+    const int n = 4 + round % 8;
+    // Entries up to 10^8, some cells at or above infinity (forbidden); the
+    // start tour may run through forbidden cells.
+    DistanceMatrix m = bbtsp_test::RandomMatrix(gen, n, 40000, 100000000, round % 2 == 0);
+    for (int k = 0; k < n; ++k) {
+      const int i = 1 + static_cast<int>(gen() % n);
+      const int j = 1 + static_cast<int>(gen() % n);
+      if (i != j) m(i, j) = k % 2 == 0 ? kInf : 2147483647;
+    }
+    const DistanceMatrix before = m;
+    SilentObserver quiet;
+    const SearchResult r = solve()(m, n, kInf, IdentityTour(n), quiet);
+    const std::int64_t optimum = bbtsp_test::HeldKarpOptimum(before, n);
+    if (optimum >= 0 && optimum < TourCost(before, IdentityTour(n), n)) {
+      ASSERT_EQ(r.cost, optimum) << "round " << round;
+    } else {
+      ASSERT_EQ(r.cost, TourCost(before, IdentityTour(n), n)) << "nothing better: the start tour stays";
+    }
+    ASSERT_EQ(m, before);
+  }
+}
+
+TEST_P(BbtspSearch, NoFiniteTourKeepsTheStartTour) {
+  DistanceMatrix m = MatrixFromRows({{0, kInf, 5}, {kInf, 0, kInf}, {5, kInf, 0}});
+  EventLog log;
+  const SearchResult r = solve()(m, 3, kInf, IdentityTour(3), log);
+  EXPECT_EQ(r.tour, MakeTour({1, 2, 3}));
+  EXPECT_EQ(r.cost, std::int64_t{kInf} * 2 + 5);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"A 1 3 0"}));
+}
+
+TEST_P(BbtspSearch, RefusesWhatItCannotSolve) {
+  DistanceMatrix m = bbtsp_test::FourNodeExample();
+  SilentObserver quiet;
+  EXPECT_THROW(solve()(m, 1, kInf, IdentityTour(1), quiet), std::invalid_argument);
+  EXPECT_THROW(solve()(m, 4, kInf, MakeTour({1, 2, 2, 4}), quiet), std::invalid_argument);
+  EXPECT_THROW(solve()(m, 4, kInf, MakeTour({1, 2, 3, 9}), quiet), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, BbtspSearch,
+                         testing::Values(&SolveByBranchAndBound, &SolveByBranchAndBoundReference),
+                         [](const testing::TestParamInfo<Solver>& info) {
+                           return info.index == 0 ? std::string("Fast") : std::string("Reference");
+                         });
+
+// The fast search against the plain one: the same calls, sizes, costs,
+// choices and diagnostic blocks in the same order, and the same tour.
+struct Family {
+  const char* name;
+  std::int32_t lo, hi;
+  bool symmetric;
+};
+
+TEST(BbtspFastSearch, MatchesTheReferenceEventForEvent) {
+  const Family families[] = {
+      {"asymmetric 0..1000", 0, 1000, false}, {"symmetric 0..1000", 0, 1000, true},
+      {"asymmetric 0..9", 0, 9, false},       {"symmetric 0..9", 0, 9, true},
+      {"negative entries", -20, 30, false},   {"large entries", 0, 50000000, false},
+  };
+  std::mt19937 gen(5);
+  for (const Family& f : families) {
+    for (int round = 0; round < 40; ++round) {
+      const int n = 2 + round % 14;
+      DistanceMatrix fast_m = bbtsp_test::RandomMatrix(gen, n, f.lo, f.hi, f.symmetric);
+      DistanceMatrix ref_m = fast_m;
+      const DistanceMatrix before = fast_m;
+      EventLog fast_log, ref_log;
+      const SearchResult fast = SolveByBranchAndBound(fast_m, n, kInf, IdentityTour(n), fast_log);
+      const SearchResult ref = SolveByBranchAndBoundReference(ref_m, n, kInf, IdentityTour(n), ref_log);
+      ASSERT_EQ(fast_log.events, ref_log.events) << f.name << " round " << round;
+      ASSERT_EQ(fast.tour, ref.tour);
+      ASSERT_EQ(fast.cost, ref.cost);
+      ASSERT_EQ(fast.calls, ref.calls);
+      ASSERT_EQ(fast.max_depth, ref.max_depth);
+      ASSERT_EQ(fast_m, before);
+      ASSERT_EQ(ref_m, before);
+      ASSERT_EQ(fast.cost, TourCost(before, fast.tour, n)) << "the reported cost is the tour's";
+    }
+  }
+}
+
+TEST(BbtspProgress, ShorterLinesLeaveTheOldTailVisible) {
+  const std::string path = testing::TempDir() + "bbtsp_progress.lst";
+  TextWriter list(path, "list file", TextWriter::Mode::Create);
+  TextScreen screen;
+  ProgressDisplay display(screen, list);
+  display.OnCall(1234567, 50, 123456789012);
+  display.OnBranch(1234567, BranchCell{12, 3, 2147483646});
+  display.OnCall(2, 3, 4);
+  display.OnBranch(2, BranchCell{1, 1, 4});
+  EXPECT_EQ(screen.RowText(22), LineA(2, 3, 4) + "9012");
+  EXPECT_EQ(screen.RowText(23), LineB(2, 1, 1, 4) + "83646");
+  EXPECT_EQ(screen.cursor_row(), 23) << "line B ends without a line end";
+  EXPECT_EQ(screen.cursor_column(), 15 + static_cast<int>(LineB(2, 1, 1, 4).size()) - 14);
+}
+
+TEST(BbtspFastSearch, StuckSubProblemIsReportedAndDropped) {
+  // Every row and column has a negative minimum, so the root reduction
+  // subtracts nothing, no cell is zero, and the search cannot branch.
+  DistanceMatrix m = MatrixFromRows({{0, 10, -1}, {-1, 0, 10}, {10, -1, 0}});
+  const DistanceMatrix before = m;
+  const std::string path = testing::TempDir() + "bbtsp_stuck.lst";
+  {
+    TextWriter list(path, "list file", TextWriter::Mode::Create);
+    ScreenRecorder rec(list);
+    const SearchResult r = SolveByBranchAndBound(m, 3, kInf, IdentityTour(3), rec);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(rec.b_lines, (std::vector<std::string>{LineB(1, 0, 0, -1073741823)}));
+    EXPECT_EQ(r.tour, MakeTour({1, 2, 3}));
+    EXPECT_EQ(r.cost, 30);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string text(4096, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), f));
+  std::fclose(f);
+  EXPECT_EQ(text,
+            "     1 < r =   0 c =   0 most = -1073741823\r\n"
+            "  1  1  1    -1    -1\r\n"
+            "  2  2  2    -1    -1\r\n"
+            "  3  3  3    -1    -1\r\n"
+            "1073741823      10      -1\r\n"
+            "      -11073741823      10\r\n"
+            "      10      -11073741823\r\n");
+  EXPECT_EQ(m, before);
+}
+
+}  // namespace
+}  // namespace tsp

@@ -1,0 +1,137 @@
+#include "common/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/io_error.h"
+#include "scratch_files.h"
+
+namespace tsp {
+namespace {
+
+using scratch::ScratchDir;
+
+struct IntCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::int32_t> values;  // read in this order
+  bool then_fails = false;           // the next read throws 106
+};
+
+const IntCase kIntCases[] = {
+    {"blanks, tabs, CR LF and LF separate", "  12\t-3\r\n+4\n5", {12, -3, 4, 5}},
+    {"other control codes separate", "1\x01\x1f" "2", {1, 2}},
+    {"the end of the file reads as 0", "7 \r\n", {7, 0, 0}},
+    {"character 26 ends the file", "5\x1a 6", {5, 0, 0}},
+    {"character 26 ends a token", "12\x1a" "34", {12, 0}},
+    {"a token holds at most 32 characters", std::string(32, '0') + "7", {0, 7}},
+    {"the 32-bit limits", "2147483647 -2147483648", {2147483647, -2147483647 - 1}},
+    {"one above the 32-bit range", "1 2147483648", {1}, true},
+    {"a letter after digits", "12a", {}, true},
+    {"a letter", "x", {}, true},
+    {"a sign alone", "- 5", {}, true},
+    {"a decimal point", "1.5", {}, true},
+    {"bytes above 127 are part of a token", "3 \xc8" "4", {3}, true},
+};
+
+TEST(CommonTextReader, ReadsIntegersByTheSuitesRules) {
+  ScratchDir dir;
+  for (const IntCase& c : kIntCases) {
+    SCOPED_TRACE(c.what);
+    TextReader in(dir.Write("t.dis", c.bytes), "data file");
+    for (std::int32_t v : c.values) EXPECT_EQ(in.ReadInt(), v);
+    if (c.then_fails) {
+      try {
+        in.ReadInt();
+        ADD_FAILURE() << "no error";
+      } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 106);
+        EXPECT_EQ(e.where(), "reading data file " + dir.Path("t.dis"));
+      }
+    }
+  }
+}
+
+TEST(CommonTextReader, ReadsRealsAndRefusesWhatIsNoNumber) {
+  ScratchDir dir;
+  TextReader in(dir.Write("t.xy", "1.5 -2e3 +.5 7 12.E1"), "xy file");
+  for (double v : {1.5, -2000.0, 0.5, 7.0, 120.0}) EXPECT_DOUBLE_EQ(in.ReadReal(), v);
+  EXPECT_DOUBLE_EQ(in.ReadReal(), 0.0);  // end of the file
+
+  for (const char* bad : {"1e", "abc", "1.2.3", "inf", "nan", "0x10", ".", "1e999", "1e-999", "--1"}) {
+    SCOPED_TRACE(bad);
+    TextReader r(dir.Write("bad.xy", bad), "xy file");
+    try {
+      r.ReadReal();
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code(), 106);
+    }
+  }
+}
+
+TEST(CommonTextReader, PlainEndTestSkipsNothingSkippingOneSkipsBlanks) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    bool plain, skipping;
+  } const cases[] = {
+      {"empty file", "", true, true},
+      {"line ends only", "\r\n\n \t", false, true},
+      {"character 26 first", "\x1a 1 2", true, true},
+      {"blanks before 26", "  \x1a 1", false, true},
+      {"a number", " 1", false, false},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextReader in(dir.Write("t.sol", c.bytes), "solutions file");
+    EXPECT_EQ(in.AtEnd(), c.plain);
+    EXPECT_EQ(in.AtEndSkipping(), c.skipping);
+  }
+}
+
+TEST(CommonTextReader, LinesEndInCrLfLfOrCrAndStopAtCharacter26) {
+  ScratchDir dir;
+  TextReader in(dir.Write("t.dis", "name line\r\nsecond\nthird\rfourth\r\nab\x1a" "cd"), "data file");
+  EXPECT_EQ(in.line(), 1);
+  EXPECT_EQ(in.ReadLine(), "name line");
+  EXPECT_EQ(in.ReadLine(), "second");
+  EXPECT_EQ(in.line(), 3);
+  in.SkipLine();
+  EXPECT_EQ(in.ReadLine(), "fourth");
+  EXPECT_EQ(in.line(), 5);
+  EXPECT_EQ(in.ReadLine(), "ab");
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ReadLine(), "");
+}
+
+TEST(CommonTextReader, FailedOpensNameTheFile) {
+  ScratchDir dir;
+  try {
+    TextReader in(dir.Path("missing.dis"), "data file");
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code(), 2);
+    EXPECT_EQ(e.where(), "opening data file " + dir.Path("missing.dis"));
+  }
+  EXPECT_FALSE(TextReader::Exists(dir.Path("missing.dis")));
+  EXPECT_FALSE(TextReader::Exists(dir.Path("")));  // the directory itself
+  EXPECT_TRUE(TextReader::Exists(dir.Write("empty.sol", "")));
+}
+
+TEST(CommonTextReader, ParsesWholeTokensOnly) {
+  EXPECT_EQ(ParseInt32("+300"), 300);
+  EXPECT_EQ(ParseInt32("-1"), -1);
+  EXPECT_EQ(ParseInt32(""), std::nullopt);
+  EXPECT_EQ(ParseInt32(" 1"), std::nullopt);
+  EXPECT_EQ(ParseInt32("1 "), std::nullopt);
+  EXPECT_EQ(ParseInt32("99999999999"), std::nullopt);
+  EXPECT_EQ(ParseReal("1000.6"), 1000.6);
+  EXPECT_EQ(ParseReal("5."), 5.0);
+  EXPECT_EQ(ParseReal("1e3x"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tsp

@@ -1,0 +1,101 @@
+#include "common/text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "common/io_error.h"
+#include "scratch_files.h"
+
+namespace tsp {
+namespace {
+
+using scratch::ScratchDir;
+
+template <class F>
+IoError CaughtIoError(F&& f) {
+  try {
+    f();
+  } catch (const IoError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no IoError";
+  return IoError(0, "");
+}
+
+TEST(CommonTextWriter, CreatesAnewWithCrLfLineEnds) {
+  ScratchDir dir;
+  const std::string path = dir.Write("t.lst", "old content that must go\r\n");
+  TextWriter out(path, "list file", TextWriter::Mode::Create);
+  out.Write("a");
+  out.WriteInt(-42, 5);
+  out.WriteLine();
+  out.WriteLine("next");
+  out.WriteInt(7);
+  out.Close();
+  EXPECT_EQ(dir.Read("t.lst"), "a  -42\r\nnext\r\n7");
+}
+
+TEST(CommonTextWriter, AppendingDropsAnEndMarkNearTheEndAndWhatFollows) {
+  struct Case {
+    const char* what;
+    std::string old_content;
+    std::string kept;
+  } const cases[] = {
+      {"no mark", " 1 2\r\n", " 1 2\r\n"},
+      {"a trailing mark", " 1 2\r\n\x1a", " 1 2\r\n"},
+      {"a mark with junk after it", " 1 2\r\n\x1a\x1a junk", " 1 2\r\n"},
+      {"an empty file", "", ""},
+      {"a mark 128 bytes from the end", "x\x1a" + std::string(127, 'y'), "x"},
+      {"a mark further back stays", "x\x1a" + std::string(128, 'y'), "x\x1a" + std::string(128, 'y')},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("t.sol", c.old_content);
+    TextWriter out(path, "solutions file", TextWriter::Mode::Append);
+    out.WriteLine(" 2 1");
+    out.Close();
+    EXPECT_EQ(dir.Read("t.sol"), c.kept + " 2 1\r\n");
+  }
+}
+
+TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {
+  ScratchDir dir;
+  IoError missing = CaughtIoError([&] { TextWriter out(dir.Path("none.sol"), "solutions file", TextWriter::Mode::Append); });
+  EXPECT_EQ(missing.code(), 2);
+  EXPECT_EQ(missing.where(), "appending to solutions file " + dir.Path("none.sol"));
+
+  IoError no_dir = CaughtIoError([&] { TextWriter out(dir.Path("no/such.lst"), "list file", TextWriter::Mode::Create); });
+  EXPECT_EQ(no_dir.code(), 2);
+  EXPECT_EQ(no_dir.where(), "creating list file " + dir.Path("no/such.lst"));
+
+  IoError is_dir = CaughtIoError([&] { TextWriter out(dir.Path(""), "list file", TextWriter::Mode::Create); });
+  EXPECT_EQ(is_dir.code(), 5);
+
+  TextWriter closed(dir.Path("c.lst"), "list file", TextWriter::Mode::Create);
+  closed.Close();
+  EXPECT_EQ(CaughtIoError([&] { closed.WriteLine("late"); }).code(), 103);
+}
+
+TEST(CommonTextWriter, AFullDiskIsAWriteError) {
+  TextWriter out("/dev/full", "list file", TextWriter::Mode::Create);
+  out.WriteLine("fits in the buffer");
+  IoError e = CaughtIoError([&] { out.Flush(); });
+  EXPECT_EQ(e.code(), 101);
+  EXPECT_EQ(e.where(), "writing list file /dev/full");
+
+  TextWriter big("/dev/full", "list file", TextWriter::Mode::Create);
+  const std::string line(1000, 'x');
+  EXPECT_EQ(CaughtIoError([&] {
+              for (int i = 0; i < 1000; ++i) big.WriteLine(line);
+            }).code(),
+            101);
+
+  TextWriter at_close("/dev/full", "list file", TextWriter::Mode::Create);
+  at_close.WriteLine("x");
+  EXPECT_EQ(CaughtIoError([&] { at_close.Close(); }).code(), 101);
+}
+
+}  // namespace
+}  // namespace tsp

@@ -1,0 +1,106 @@
+#pragma once
+// Shared pieces of the enumeration tests: matrices, a run of either path
+// into a list file of its own, and the file read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/distance_matrix.h"
+#include "common/text_writer.h"
+#include "enumerat/enumeration.h"
+#include "platform/text_screen.h"
+
+namespace tsp::test {
+
+// Row-major n x n entries as they would stand in a data file.
+inline DistanceMatrix MatrixOf(int n, const std::vector<int>& rows) {
+  DistanceMatrix m(kEnumeratMaxNodes);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) m(i, j) = rows[static_cast<std::size_t>((i - 1) * n + (j - 1))];
+  }
+  return m;
+}
+
+inline DistanceMatrix RandomMatrix(int n, int lo, int hi, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> entry(lo, hi);
+  std::vector<int> rows(static_cast<std::size_t>(n * n));
+  for (int& v : rows) v = entry(gen);
+  return MatrixOf(n, rows);
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of a CR LF file, without their line ends.
+inline std::vector<std::string> FileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(from));
+      break;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+// A private directory for the files of one test.
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("enumerat-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+             std::to_string(::getpid()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// What one enumeration leaves behind.
+struct EnumerationRun {
+  Enumeration state;
+  std::string list;
+  TextScreen screen;
+};
+
+using EnumerationPath = std::function<void(Enumeration&, EnumerationOutput&)>;
+
+inline EnumerationRun RunEnumeration(Enumeration start, const std::string& list_path, const EnumerationPath& path) {
+  EnumerationRun run;
+  run.state = start;
+  {
+    TextWriter list(list_path, "list file", TextWriter::Mode::Create);
+    EnumerationOutput out{run.screen, list};
+    path(run.state, out);
+  }
+  run.list = ReadFile(list_path);
+  return run;
+}
+
+inline void PlainPath(Enumeration& e, EnumerationOutput& out) { Enumerate(e, out, e.n); }
+
+}  // namespace tsp::test

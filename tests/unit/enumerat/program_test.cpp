@@ -1,0 +1,191 @@
+// The enumerat program on a test platform: command-line forms, prompts,
+// the list file from head to report, the solutions file, refusals.
+#include "enumerat/enumerat_program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/program_main.h"
+#include "enumeration_fixture.h"
+#include "platform/test_backend.h"
+
+namespace tsp::test {
+namespace {
+
+const char* const kThreeNodes = "three nodes\r\n3\r\n0 1 2\r\n3 0 4\r\n5 6 0\r\n";
+
+// Runs the program in a directory of its own, as from a shell there.
+class EnumeratProgramTest : public ::testing::Test {
+ protected:
+  EnumeratProgramTest() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~EnumeratProgramTest() override { std::filesystem::current_path(old_); }
+
+  void Put(const std::string& name, const std::string& content) { std::ofstream(name, std::ios::binary) << content; }
+  int Run(const std::vector<std::string>& args) { return RunProgramOn(tp_.platform(), args, RunEnumerat); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(dir_.path())) names.push_back(f.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Row(int r) { return tp_.screen().RowText(r); }
+
+  TempDir dir_;
+  std::filesystem::path old_;
+  TestPlatform tp_;
+};
+
+TEST(EnumeratFileNames, BaseNamesGetExtensionsCutToTwelve) {
+  struct Case {
+    std::vector<std::string> args;
+    EnumeratFiles names;
+  };
+  const Case cases[] = {
+      {{"test", "test", "test"}, {"test.lst", "test.dis", "test.sol"}},
+      {{"abcdefgh", "a", "b"}, {"abcdefgh.lst", "a.dis", "b.sol"}},      // exactly 12
+      {{"abcdefghij", "x", "y"}, {"abcdefghij.l", "x.dis", "y.sol"}},    // the extension cut
+      {{"abcdefghijklmn", "x", "y"}, {"abcdefghijkl", "x.dis", "y.sol"}},  // no extension left
+  };
+  for (const Case& c : cases) {
+    const EnumeratFiles got = FileNamesFromArguments(c.args);
+    EXPECT_EQ(got.list, c.names.list);
+    EXPECT_EQ(got.data, c.names.data);
+    EXPECT_EQ(got.solutions, c.names.solutions);
+  }
+}
+
+TEST_F(EnumeratProgramTest, OtherArgumentCountsShowUsageAndTouchNoFile) {
+  const std::vector<std::vector<std::string>> arg_lists = {{"t"}, {"t", "t"}, {"t", "t", "t", "t"}};
+  for (const auto& args : arg_lists) {
+    SCOPED_TRACE(args.size());
+    EXPECT_EQ(Run(args), 0);
+    EXPECT_EQ(Row(6), "                    Optimization - examples");
+    EXPECT_EQ(Row(7), "                    Traveling salesman by enumeration");
+    EXPECT_EQ(tp_.screen().RowBytes(8).substr(19, 37).size(), 37u);
+    EXPECT_EQ(Row(9), "");
+    EXPECT_EQ(Row(10), "USE:  enumerat file_lst file_dis file_sol");
+    EXPECT_EQ(Row(11), "");
+    EXPECT_EQ(Row(12), "  example:  enumerat test test test");
+    EXPECT_TRUE(Files().empty());
+  }
+}
+
+TEST_F(EnumeratProgramTest, ThreeArgumentsRunTheExampleToTheReport) {
+  Put("test.dis", kThreeNodes);
+  Put("test.sol", " 3 2 1\r\n 1 3 2\r\n");  // replaced, not appended to
+  tp_.Type("\n");                           // "Press any key"
+  EXPECT_EQ(Run({"test", "test", "test"}), 0);
+  const std::string title3 = FileLines(ReadFile("test.lst"))[2];
+  EXPECT_EQ(title3.size(), 37u);
+  EXPECT_EQ(ReadFile("test.lst"),
+            " Optimization - examples             \r\n"
+            " Traveling salesman by enumeration   \r\n" +
+                title3 +
+                "\r\n"
+                "\r\n"
+                "list file        = test.lst\r\n"
+                "data file        = test.dis\r\n"
+                "solutions file   = test.sol\r\n"
+                "TSP problem      = three nodes\r\n"
+                "number of nodes  =     3\r\n"
+                "\r\n"
+                "\r\n"
+                "MATRIX\r\n"
+                "\r\n"
+                "   X    1    2 \r\n"
+                "   3    X    4 \r\n"
+                "   5    6    X \r\n"
+                "       1 >   1  2  3      10\r\n"
+                "       1    10\r\n"
+                "       2 >   1  3  2      11\r\n"
+                "\r\n"
+                "Shortest cycle: \r\n"
+                "\r\n"
+                "  1  2  3\r\n"
+                "cost = 10\r\n"
+                "count = 2\r\n"
+                "\r\n");
+  EXPECT_EQ(ReadFile("test.sol"), "  1  2  3\r\n");
+  // The report ends the screen: the tour, cost and count, an empty line.
+  EXPECT_EQ(Row(21), "  1  2  3");
+  EXPECT_EQ(Row(22), "cost = 10");
+  EXPECT_EQ(Row(23), "count = 2");
+  EXPECT_EQ(Row(24), "");
+}
+
+TEST_F(EnumeratProgramTest, PromptsAskForTheThreeNames) {
+  Put("p.dis", kThreeNodes);
+  tp_.Type("p.lst\np.dis\np.sol\n");
+  // The input ends at "Press any key": the run still goes on to the end.
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(FileLines(ReadFile("p.lst"))[4], "list file        = p.lst");
+  EXPECT_EQ(ReadFile("p.sol"), "  1  2  3\r\n");
+  EXPECT_NE(tp_.screen().PlainText().find("count = 2"), std::string::npos);
+}
+
+TEST_F(EnumeratProgramTest, PromptsStandAtRowsTwelveFourteenSixteen) {
+  Put("p.dis", kThreeNodes);
+  tp_.Type("p.lst\np.dis\n");  // the input ends at the third prompt
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Row(12), "                   list file        = p.lst");
+  EXPECT_EQ(Row(14), "                   data file        = p.dis");
+  EXPECT_EQ(tp_.screen().RowBytes(16).substr(0, 38), "                   solutions file   = ");
+}
+
+TEST_F(EnumeratProgramTest, EightNodesGoTheFastWayWithTheSameReport) {
+  DistanceMatrix m = RandomMatrix(8, 0, 9, 88);
+  std::string dis = "eight\r\n8\r\n";
+  for (int i = 1; i <= 8; ++i) {
+    for (int j = 1; j <= 8; ++j) dis += std::to_string(m(i, j)) + " ";
+    dis += "\r\n";
+  }
+  Put("e.dis", dis);
+  tp_.Type("\n");
+  EXPECT_EQ(Run({"e", "e", "e"}), 0);
+  // The plain enumeration of the same matrix, for what the list must hold.
+  Enumeration plain = StartEnumeration(m, 8);
+  const EnumerationRun expected = RunEnumeration(plain, dir_.File("plain.lst"), PlainPath);
+  const std::string list = ReadFile("e.lst");
+  const std::size_t lines_end = list.find("\r\n\r\nShortest cycle: ");
+  ASSERT_NE(lines_end, std::string::npos);
+  EXPECT_EQ(list.substr(lines_end - expected.list.size() + 2, expected.list.size()), expected.list);
+  EXPECT_NE(list.find("count = 5040\r\n"), std::string::npos);
+  EXPECT_EQ(list.find(" > "), std::string::npos);
+}
+
+TEST_F(EnumeratProgramTest, MissingDataFileKeepsTheListHead) {
+  tp_.Type("\n");
+  EXPECT_EQ(Run({"m", "none", "m"}), 2);
+  EXPECT_NE(tp_.screen().PlainText().find("Runtime error 002 at "), std::string::npos);
+  const std::vector<std::string> lines = FileLines(ReadFile("m.lst"));
+  EXPECT_EQ(lines.back(), "list file        = m.lst");
+  EXPECT_FALSE(std::filesystem::exists("m.sol"));
+}
+
+TEST_F(EnumeratProgramTest, NodeCountsWithoutAnEnumeration) {
+  struct Case {
+    const char* what;
+    const char* dis;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"above 20", "big\r\n21\r\n", "Too many nodes; nmax =  20"},
+      {"no node", "none\r\n0\r\n", "Too few nodes; n = 0"},
+      {"negative", "minus\r\n-3\r\n", "Too few nodes; n = -3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("n.dis", c.dis);
+    tp_.Type("\n");
+    EXPECT_EQ(Run({"n", "n", "n"}), 0);
+    EXPECT_EQ(Row(1), c.message);
+    // The solutions file was created before the matrix was read; it stays empty.
+    EXPECT_EQ(ReadFile("n.sol"), "");
+  }
+}
+
+}  // namespace
+}  // namespace tsp::test

@@ -1,0 +1,109 @@
+// The fast scanners against the plain scans: same move, gain and count on
+// random problems of every kind the scanners treat differently, on both
+// code paths, one scan at a time and along whole descents.
+#include <gtest/gtest.h>
+
+#include "tests/unit/kernels/scan_oracle.h"
+
+namespace tsp::test {
+namespace {
+
+const EntryRange kRanges[] = {
+    {0, 1000, true},       {0, 1000, false},     // the usual problems
+    {0, 9, true},          {0, 9, false},        // ties everywhere
+    {0, 10922, true},      {-5461, 5461, true},  // widest spread for 16-bit lanes
+    {0, 10923, true},                            // one too wide
+    {32700, 32767, true},  {-32768, -32700, true},  // narrow spread far from 0
+    {-32768, 32767, true}, {-32768, 32767, false},  // sums leave 16 bits
+    {30000, 32767, false},
+};
+
+const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kPortable};
+
+std::string Describe(int n, const EntryRange& range, ScanPath path) {
+  return testing::PrintToString(n) + " nodes, entries " + std::to_string(range.lo) + ".." + std::to_string(range.hi) +
+         (range.symmetric ? " symmetric" : " asymmetric") + (path == ScanPath::kPortable ? ", portable" : "");
+}
+
+// Sizes 1..40, then a few up to 100.
+std::vector<int> Sizes(std::mt19937& rng) {
+  std::vector<int> sizes;
+  for (int n = 1; n <= 40; ++n) sizes.push_back(n);
+  for (int i = 0; i < 4; ++i) sizes.push_back(std::uniform_int_distribution<int>(41, 99)(rng));
+  sizes.push_back(100);
+  return sizes;
+}
+
+template <typename Scanner, typename Reference>
+void ExpectSameScans(Reference reference, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  for (const EntryRange& range : kRanges)
+    for (int n : Sizes(rng)) {
+      const DistanceMatrix m = RandomMatrix(n, range, rng);
+      for (int round = 0; round < 2; ++round) {
+        const std::vector<int> next = SuccessorsOf(RandomTour(n, rng));
+        std::int64_t reference_count = 5;
+        const auto expected = reference(m, n, next.data(), reference_count);
+        for (ScanPath path : kPaths) {
+          Scanner scanner(m, n, path);
+          std::int64_t count = 5;
+          ASSERT_EQ(scanner.FindBestMove(next.data(), count), expected) << Describe(n, range, path);
+          ASSERT_EQ(count, reference_count) << Describe(n, range, path);
+        }
+      }
+    }
+}
+
+TEST(KernelsScanner, ThreeOptScansMatchTheReference) {
+  ExpectSameScans<ThreeOptScanner>(FindBestThreeOptReference, 11);
+}
+
+TEST(KernelsScanner, TwoOptScansMatchTheReference) {
+  ExpectSameScans<TwoOptScanner>(FindBestTwoOptReference, 12);
+}
+
+// A scanner of each path through a whole descent, so every scan sees a
+// new tour.
+struct Descent {
+  EntryRange range;
+  int n;
+};
+const Descent kDescents[] = {
+    {{0, 1000, true}, 9}, {{0, 1000, true}, 48}, {{0, 1000, true}, 100},
+    {{0, 9, true}, 48},   {{0, 1000, false}, 48}, {{-32768, 32767, true}, 48},
+};
+
+template <typename Scanner, typename Reference>
+void ExpectSameDescents(Reference reference, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  for (const Descent& descent : kDescents) {
+    const int n = descent.n;
+    const DistanceMatrix m = RandomMatrix(n, descent.range, rng);
+    Scanner fastest(m, n, ScanPath::kFastest), portable(m, n, ScanPath::kPortable);
+    std::vector<int> tour = RandomTour(n, rng);
+    std::int64_t reference_count = 0, fastest_count = 0, portable_count = 0;
+    for (int scan = 0;; ++scan) {
+      const std::vector<int> next = SuccessorsOf(tour);
+      const auto expected = reference(m, n, next.data(), reference_count);
+      ASSERT_EQ(fastest.FindBestMove(next.data(), fastest_count), expected)
+          << Describe(n, descent.range, ScanPath::kFastest) << ", scan " << scan;
+      ASSERT_EQ(portable.FindBestMove(next.data(), portable_count), expected)
+          << Describe(n, descent.range, ScanPath::kPortable) << ", scan " << scan;
+      if (expected.gain == 0) break;
+      tour = AfterMove(TourFrom(next, n), expected);
+    }
+    EXPECT_EQ(fastest_count, reference_count);
+    EXPECT_EQ(portable_count, reference_count);
+  }
+}
+
+TEST(KernelsScanner, ThreeOptDescentsMatchTheReference) {
+  ExpectSameDescents<ThreeOptScanner>(FindBestThreeOptReference, 21);
+}
+
+TEST(KernelsScanner, TwoOptDescentsMatchTheReference) {
+  ExpectSameDescents<TwoOptScanner>(FindBestTwoOptReference, 22);
+}
+
+}  // namespace
+}  // namespace tsp::test

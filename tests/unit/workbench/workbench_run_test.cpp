@@ -1,0 +1,358 @@
+// Whole program runs of opt3 and opt2 in-process: scripted keys, the
+// recording clock, and the list and solutions files read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/number_format.h"
+#include "platform/test_backend.h"
+#include "workbench/variant.h"
+#include "workbench/workbench_program.h"
+#include "workbench_test_support.h"
+
+namespace tsp {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Six nodes on a circle: sides 400, short diagonals 693, long ones 800. In
+// convex position every local optimum of either step is the circle, 2400.
+DistanceMatrix Hexagon() {
+  DistanceMatrix m(100);
+  const int by_steps[] = {0, 400, 693, 800};
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) {
+      int d = std::abs(i - j);
+      m(i, j) = by_steps[std::min(d, 6 - d)];
+    }
+  return m;
+}
+
+const char* const kHexagonXy =
+    "    6    1000\r\n   900    500\r\n   700    846\r\n   300    846\r\n   100    500\r\n   300    154\r\n"
+    "   700    154\r\n";
+
+const std::string kCircle = "  1  2  3  4  5  6";
+const std::string kCircleBack = "  1  6  5  4  3  2";
+
+struct Session {
+  explicit Session(const std::string& solutions = "", bool with_solutions = false) {
+    WriteBytes(data, DataFileText("hexagon", Hexagon(), 6));
+    WriteBytes(xy, kHexagonXy);
+    if (with_solutions) WriteBytes(sol, solutions);
+  }
+  // Runs the program with the four names as arguments and `keys` typed
+  // ahead; the input ends after them (a closed keyboard reads ESC).
+  int Run(const WorkbenchVariant& v, const std::string& keys, std::uint64_t seed = 7) {
+    tp.Type(keys);
+    return RunOn(tp.platform(), v, seed);
+  }
+  int RunOn(Platform& platform, const WorkbenchVariant& v, std::uint64_t seed = 7) {
+    return RunWorkbench(platform, {list, sol, data, xy}, v, seed);
+  }
+  // Every run ends on the circle and so is logged: one tour line per run.
+  int LoggedRuns() const {
+    int runs = 0;
+    for (const std::string& line : RunLines()) runs += line.empty() ? 0 : 1;
+    return runs;
+  }
+  Lines ListLines() const { return ReadLinesCp437(list); }
+  // The list lines after the MATRIX block, up to the TOP TEN box.
+  Lines RunLines() const {
+    Lines all = ListLines();
+    Lines runs;
+    std::size_t i = 0;
+    while (i < all.size() && all[i] != "MATRIX") ++i;
+    for (i += 2; i < all.size() && !all[i].empty(); ++i) {
+    }  // the matrix rows
+    for (; i < all.size() && all[i] != "\f"; ++i) runs.push_back(all[i]);
+    return runs;
+  }
+
+  TempDir dir;
+  TestPlatform tp;
+  std::string list = dir.path("hexagon.lst"), sol = dir.path("hexagon.sol"), data = dir.path("hexagon.dis"),
+              xy = dir.path("hexagon.xy");
+};
+
+std::string TourLine(int run, int cost, const std::string& tour) {
+  return FormatInt(run, 8) + FormatInt(cost, 9) + " > " + tour;
+}
+
+// The last line of the report.
+std::string BestLine(int cost, const std::string& tour) { return std::string(8, ' ') + FormatInt(cost, 9) + " > " + tour; }
+
+bool IsCircle(const std::string& tour) { return tour == kCircle || tour == kCircleBack; }
+
+// The tour part of a tour line.
+std::string TourOf(const std::string& line) { return line.substr(line.find(" > ") + 3); }
+
+TEST(WorkbenchRun, ListFileHeadAndReport) {
+  Session s;
+  ASSERT_EQ(s.Run(Opt3Variant(), "\x1b"), 0);
+  const Lines expected_head = {
+      " Local optimization - examples       ",
+      " Traveling salesman problem / 3-OPT  ",
+      " Restarts improved one move at a time",
+      "",
+      "list file        = " + s.list,
+      "solutions file   = " + s.sol,
+      "data file        = " + s.data,
+      "TSP problem      = hexagon",
+      "number of nodes  =     6",
+      "",
+      "xy file          = " + s.xy,
+      "   900   500     576   237",
+      "   700   846     449    73",
+      "   300   846     195    73",
+      "   100   500      68   237",
+      "   300   154     195   401",
+      "   700   154     449   401",
+      "",
+      "MATRIX",
+      "",
+      "   X  400  693  800  693  400 ",
+      " 400    X  400  693  800  693 ",
+      " 693  400    X  400  693  800 ",
+      " 800  693  400    X  400  693 ",
+      " 693  800  693  400    X  400 ",
+      " 400  693  800  693  400    X ",
+  };
+  Lines lines = s.ListLines();
+  ASSERT_GE(lines.size(), expected_head.size() + 3);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + expected_head.size()), expected_head);
+  // ESC typed ahead: exactly one run, then the report.
+  Lines runs = s.RunLines();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], "");
+  EXPECT_TRUE(IsCircle(TourOf(runs[1]))) << runs[1];
+  EXPECT_EQ(runs[1].substr(0, 20), "       1     2400 > ");
+  const Lines tail(lines.end() - 4, lines.end());
+  EXPECT_EQ(tail[0], "╚═════════════════════════════════════╝");
+  EXPECT_EQ(tail[1], "Shortest cycle: ");
+  EXPECT_EQ(tail[2], "");
+  EXPECT_EQ(tail[3], BestLine(2400, TourOf(runs[1])));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "║              1  │        2400.0000  ║"), lines.end());
+  EXPECT_EQ(s.tp.screen().RowText(12), "                             B Y E");
+  // Random starts: the run's tour went to the new solutions file.
+  EXPECT_EQ(ReadLinesCp437(s.sol), Lines{TourOf(runs[1])});
+}
+
+TEST(WorkbenchRun, StartToursFromTheSolutionsFileThenTheSwitchRun) {
+  const std::string tours = " 1  2  3  4  5  6\r\n 3  4  5  6  1  2\r\n 6  5  4  3  2  1\r\n 1  3  2  4  5  6\r\n";
+  for (const WorkbenchVariant* v : {&Opt3Variant(), &Opt2Variant()}) {
+    SCOPED_TRACE(v->program);
+    Session s(tours, true);
+    ASSERT_EQ(s.Run(*v, "abcde"), 0);  // five keys: six runs, one per pass
+    Lines runs = s.RunLines();
+    ASSERT_EQ(runs.size(), 12u);
+    EXPECT_EQ(runs[1], TourLine(1, 2400, kCircle));
+    EXPECT_EQ(runs[3], TourLine(2, 2400, kCircle));    // rebuilt from node 1
+    EXPECT_EQ(runs[5], TourLine(3, 2400, kCircleBack));
+    for (int r = 4; r <= 6; ++r) {
+      EXPECT_EQ(runs[2 * r - 1].substr(0, 20), TourLine(r, 2400, "").substr(0, 20));
+      EXPECT_TRUE(IsCircle(TourOf(runs[2 * r - 1]))) << runs[2 * r - 1];
+    }
+    if (v == &Opt3Variant()) {
+      // The switch run starts from run 4's final tour, unshuffled.
+      EXPECT_EQ(TourOf(runs[9]), TourOf(runs[7]));
+    }
+    // From the switch run on, the runs' tours are added to the file.
+    Lines sol = ReadLinesCp437(s.sol);
+    Lines expected_sol = {" 1  2  3  4  5  6", " 3  4  5  6  1  2", " 6  5  4  3  2  1", " 1  3  2  4  5  6",
+                          TourOf(runs[9]), TourOf(runs[11])};
+    EXPECT_EQ(sol, expected_sol);
+    Lines lines = s.ListLines();
+    EXPECT_EQ(lines.back(), BestLine(2400, kCircle));
+    EXPECT_EQ(lines[lines.size() - 4], "╚═════════════════════════════════════╝");
+    // Equal results: the older run keeps the better place.
+    for (int p = 1; p <= 6; ++p) {
+      std::string row = "║" + FormatInt(p, 3) + " │" + FormatInt(p, 10) + "  │        2400.0000  ║";
+      EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+    }
+  }
+}
+
+TEST(WorkbenchRun, EmptySolutionsFileSwitchesInRunOne) {
+  Session s("", true);
+  ASSERT_EQ(s.Run(Opt3Variant(), "\x1b"), 0);
+  // opt3's switch run starts from 1, 2, ..., n, which is already the circle.
+  EXPECT_EQ(s.RunLines()[1], TourLine(1, 2400, kCircle));
+  EXPECT_EQ(ReadLinesCp437(s.sol), Lines{kCircle});
+}
+
+TEST(WorkbenchRun, HundredRunsFillTheBoardAndWriteTheTotalsLine) {
+  Session s;
+  ASSERT_EQ(s.Run(Opt2Variant(), std::string(99, 'x')), 0);
+  Lines runs = s.RunLines();
+  // Every run ends on the circle, so every run is logged: 100 pairs of lines,
+  // and after run 100's the totals line.
+  ASSERT_EQ(runs.size(), 201u);
+  EXPECT_EQ(runs[199].substr(0, 20), "     100     2400 > ");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(runs[200], m, std::regex(R"(     100 {2,}(\d+) {2,}(\d+))"))) << runs[200];
+  ASSERT_EQ(runs[200].size(), 32u);
+  long long moves = std::stoll(m[1]), total = std::stoll(m[2]);
+  EXPECT_EQ(moves % 9, 0);  // 9 pairs per scan at n = 6
+  EXPECT_EQ(total % 9, 0);
+  EXPECT_GE(total, 100 * 9);
+  // Runs 1..10 take the places (equal results keep their order), each after
+  // one wait; later runs only replace the hidden slot 11, without a wait.
+  EXPECT_EQ(s.tp.record().paused_ms, 10 * 500);
+  Lines lines = s.ListLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "║ 10 │        10  │        2400.0000  ║"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "║            100  │        2400.0000  ║"), lines.end());
+  EXPECT_EQ(lines[lines.size() - 4], "╚═════════════════════════════════════╝");
+  EXPECT_EQ(lines[lines.size() - 3], "Shortest cycle");
+}
+
+// The rows of the mode tables: what the keys read between runs do. In a
+// script 0 means that no key is waiting when the program looks.
+TEST(WorkbenchRun, KeysBetweenRuns) {
+  struct Case {
+    const char* what;
+    const WorkbenchVariant* variant;
+    std::vector<int> script;
+    int runs;
+    int opens;  // graphics entered, beyond the start-up's measuring
+  };
+  const std::vector<Case> cases = {
+      {"ESC typed ahead: one run", &Opt2Variant(), {27}, 1, 0},
+      {"step mode waits after every run", &Opt2Variant(), {0, ' ', 0, 27}, 2, 0},
+      {"a letter in step mode: runs follow without a key", &Opt2Variant(), {'x', 0, 0, 27}, 4, 0},
+      {"continuous mode takes one key per pass", &Opt2Variant(), {'x', 'y', 300, 27}, 4, 0},
+      {"SPACE in continuous mode waits in the same pass", &Opt2Variant(), {'x', ' ', 0, 0, 'y', 27}, 3, 0},
+      {"G in step mode: one run at once, then a wait", &Opt2Variant(), {0, 'G', 0, 27}, 2, 1},
+      {"g in continuous mode: one more run, then step mode", &Opt2Variant(), {'x', 'g', 0, 27}, 3, 1},
+      {"opt3 starts in graphics; G to the board and back", &Opt3Variant(), {0, 'G', 0, 'g', 0, 27}, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    ScriptPlatform sp(c.script);
+    ASSERT_EQ(s.RunOn(sp.platform(), *c.variant), 0);
+    EXPECT_EQ(s.LoggedRuns(), c.runs);
+    EXPECT_EQ(sp.graphics_opens, c.opens + 1);
+    EXPECT_FALSE(sp.platform().graphics().active());
+  }
+}
+
+// A first SIGINT stops the loop after the current run, at full speed, and
+// the report is still written.
+TEST(WorkbenchRun, InterruptEndsTheLoopAfterTheRun) {
+  Session s;
+  ScriptPlatform sp({'x'});
+  sp.on_pause = [](int pause) {
+    if (pause == 0) std::raise(SIGINT);
+  };
+  ASSERT_EQ(s.RunOn(sp.platform(), Opt3Variant()), 0);
+  EXPECT_EQ(s.LoggedRuns(), 1);
+  EXPECT_EQ(sp.snapshots.size(), 1u);  // the pauses after the request are skipped
+  Lines lines = s.ListLines();
+  EXPECT_EQ(lines[lines.size() - 3], "Shortest cycle: ");
+  // Leave no request behind for the next test in this process.
+  sp.platform().CatchInterrupts(true);
+  sp.platform().CatchInterrupts(false);
+  EXPECT_FALSE(sp.platform().InterruptRequested());
+}
+
+TEST(WorkbenchRun, GraphicsPausesOfARun) {
+  // opt3 in the graphics display, one run from a circle tour that no move
+  // improves: the start tour's 1000 ms, the run's 1000 ms. The board's wait
+  // at place 1 belongs to the text display.
+  Session s(" 1  2  3  4  5  6\r\n", true);
+  ASSERT_EQ(s.Run(Opt3Variant(), "\x1b"), 0);
+  EXPECT_EQ(s.tp.record().pauses, (std::vector<int>{1000, 1000}));
+  // A start tour with one crossing: one move, 500 ms, before the run's end.
+  Session t(" 1  3  2  4  5  6\r\n", true);
+  ASSERT_EQ(t.Run(Opt3Variant(), "\x1b"), 0);
+  EXPECT_EQ(t.tp.record().pauses, (std::vector<int>{1000, 500, 1000}));
+  // Toggling the move's edges left the picture of the final tour: the frame
+  // and the circle, as if drawn afresh.
+  Framebuffer expected;
+  expected.SetMode(DrawMode::ExclusiveOr);
+  const int mx = Framebuffer::kWidth - 1, my = Framebuffer::kHeight - 1;
+  expected.Line(5, my - 5, mx, my - 5);
+  expected.Line(5, my - 5, 5, 5);
+  expected.Line(5, 5, mx, 5);
+  expected.Line(mx, my - 5, mx, 5);
+  const int sx[] = {0, 576, 449, 195, 68, 195, 449}, sy[] = {0, 237, 73, 73, 237, 401, 401};
+  for (int v = 1; v <= 6; ++v) {
+    int w = v % 6 + 1, lo = std::min(v, w), hi = std::max(v, w);
+    expected.Line(sx[lo], sy[lo], sx[hi], sy[hi]);
+  }
+  EXPECT_TRUE(t.tp.platform().graphics().framebuffer().pixels() == expected.pixels());
+}
+
+TEST(WorkbenchRun, MalformedStartTourStopsWithItsFileAndLine) {
+  struct Case {
+    const char* what;
+    const char* tours;
+    const char* line;   // the line the message names
+    int logged_runs;    // runs written to the list file before the stop
+  };
+  const Case cases[] = {
+      {"node outside 1..n", " 1  2  3  4  5  6\r\n 1  2  3  4  5  7\r\n", "line 2", 1},
+      {"node 0", " 0  1  2  3  4  5\r\n", "line 1", 0},
+      {"repeated node", " 1  2  2  4  5  6\r\n", "line 1", 0},
+      {"cut short by the end of the file", " 1  2  3  4  5  6\r\n 1  2  3\r\n", "line 2", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s(c.tours, true);
+    EXPECT_EQ(s.Run(Opt3Variant(), "abc"), 1);
+    std::string screen = s.tp.screen().PlainText();
+    EXPECT_NE(screen.find(s.sol), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+    Lines runs = s.RunLines();
+    EXPECT_EQ(static_cast<int>(runs.size()), 2 * c.logged_runs);
+    EXPECT_EQ(s.ListLines()[18], "MATRIX");
+    EXPECT_EQ(ReadBytes(s.sol), c.tours);  // the file is only read
+  }
+}
+
+TEST(WorkbenchRun, ArgumentCountOtherThanFourWritesUsage) {
+  for (std::size_t count : {1u, 2u, 3u, 5u}) {
+    TestPlatform tp;
+    TempDir dir;
+    std::vector<std::string> args(count, dir.path("x"));
+    EXPECT_EQ(RunWorkbench(tp.platform(), args, Opt3Variant(), 1), 0);
+    EXPECT_EQ(tp.screen().RowText(1).rfind("USE:  opt3 ", 0), 0u) << tp.screen().PlainText();
+    EXPECT_FALSE(std::filesystem::exists(dir.path("x")));
+  }
+}
+
+TEST(WorkbenchRun, TypedNamesAndAnExistingListFile) {
+  Session s;
+  WriteBytes(s.list, "old report\r\n\x1a");
+  // A name of more than 40 characters is cut to its first 40.
+  const std::string long_sol = s.sol + std::string(40 - s.sol.size(), 'z') + "dropped";
+  s.tp.Type(s.list + "\n" + long_sol + "\n" + s.data + "\n" + s.xy + "\n\x1b");
+  ASSERT_EQ(RunWorkbench(s.tp.platform(), {}, Opt2Variant(), 3), 0);
+  Lines lines = s.ListLines();
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "old report");
+  EXPECT_EQ(lines[1], " Local optimization - examples       ");
+  EXPECT_EQ(lines[2], " Traveling salesman problem / 2-OPT  ");
+  EXPECT_EQ(lines[6], "solutions file   = " + long_sol.substr(0, 40));
+  EXPECT_TRUE(std::filesystem::exists(long_sol.substr(0, 40)));
+}
+
+TEST(WorkbenchRun, XyFileOfFewerNodesSetsTheCount) {
+  Session s("", true);
+  WriteBytes(s.xy, "    4    1000\r\n   900    500\r\n   700    846\r\n   300    846\r\n   100    500\r\n");
+  ASSERT_EQ(s.Run(Opt3Variant(), "\x1b"), 0);
+  EXPECT_EQ(s.ListLines()[8], "number of nodes  =     6");
+  // Four nodes: no 3-OPT move exists; the switch run keeps 1, 2, 3, 4.
+  ASSERT_EQ(s.RunLines().size(), 2u);
+  EXPECT_EQ(s.RunLines()[1], TourLine(1, 400 + 400 + 400 + 800, "  1  2  3  4"));
+}
+
+}  // namespace
+}  // namespace tsp

@@ -1,0 +1,184 @@
+#pragma once
+// Fixtures shared by the workbench tests: a temporary folder, file reading,
+// problem files, and a platform that keeps a picture of the text screen at
+// every pause.
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/distance_matrix.h"
+#include "common/random.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace tsp {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "workbench-XXXXXX").string();
+    root_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(root_); }
+  std::string path(const std::string& name) const { return root_ + "/" + name; }
+
+ private:
+  std::string root_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// The lines of a CR LF file, each converted from code page 437 to UTF-8.
+inline std::vector<std::string> ReadLinesCp437(const std::string& path) {
+  std::string bytes = ReadBytes(path);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(Cp437ToUtf8(bytes.substr(start)) + "<no line end>");
+      break;
+    }
+    std::string line = bytes.substr(start, end - start);
+    lines.push_back(line == "\f" ? line : Cp437ToUtf8(line));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// A random n x n matrix with entries in [lo, hi]; symmetric on request.
+inline DistanceMatrix RandomMatrix(int n, bool symmetric, std::uint64_t seed, int lo = 1, int hi = 999) {
+  DistanceMatrix m(100);
+  RandomReal r(seed);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      if (symmetric && j < i) {
+        m(i, j) = m(j, i);
+      } else {
+        m(i, j) = i == j ? 0 : lo + static_cast<int>(r.Next() * (hi - lo + 1));
+      }
+    }
+  return m;
+}
+
+// A data file of the matrix in the usual one-row-per-line layout.
+inline std::string DataFileText(const std::string& name, const DistanceMatrix& m, int n) {
+  std::string s = name + "\r\n" + std::to_string(n) + "\r\n";
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) s += " " + std::to_string(m(i, j));
+    s += "\r\n";
+  }
+  return s;
+}
+
+// An xy file of n nodes on a circle-ish spread, range 1000.
+inline std::string XyFileText(int n) {
+  std::string s = std::to_string(n) + " 1000\r\n";
+  for (int v = 1; v <= n; ++v) s += std::to_string(37 * v % 1000) + " " + std::to_string(91 * v % 1000) + "\r\n";
+  return s;
+}
+
+// The text screen as it stood at one pause.
+struct Snapshot {
+  int ms = 0;
+  std::vector<std::string> rows;  // RowText of rows 1..25
+  std::vector<Attribute> attrs;   // 80 x 25, row by row
+  Attribute attr(int column, int row) const { return attrs[(row - 1) * 80 + (column - 1)]; }
+};
+
+// A platform whose keyboard follows a script in which 0 means "no key is
+// waiting at this look" (a wait moves past it), whose clock keeps a
+// snapshot of the text screen at every pause, and whose graphics counts how
+// often it was entered. The input ends after the script.
+class ScriptPlatform {
+ public:
+  explicit ScriptPlatform(std::vector<int> script = {}) : keys_(script.begin(), script.end()) {
+    Devices d;
+    d.text = std::make_unique<NullText>();
+    d.keys = std::make_unique<ScriptKeys>(keys_);
+    d.clock = std::make_unique<SnapClock>(*this);
+    d.speaker = std::make_unique<NullSpeaker>();
+    d.graphics = std::make_unique<CountingGraphics>(graphics_opens);
+    platform_ = std::make_unique<Platform>(std::move(d));
+  }
+  Platform& platform() { return *platform_; }
+
+  std::vector<Snapshot> snapshots;
+  int graphics_opens = 0;
+  // Called at every pause with its number (from 0), e.g. to raise a signal.
+  std::function<void(int)> on_pause;
+
+ private:
+  struct NullText : TextDevice {
+    void Show(const TextScreen&) override {}
+    void Finish(const TextScreen&) override {}
+  };
+  struct ScriptKeys : KeySource {
+    explicit ScriptKeys(std::deque<int>& keys) : keys_(keys) {}
+    int Peek() override {
+      if (keys_.empty()) return kKeyEndOfInput;
+      if (keys_.front() == 0) {
+        keys_.pop_front();
+        return 0;
+      }
+      return keys_.front();
+    }
+    int Take() override {
+      int k = Peek();
+      while (k == 0) k = Peek();
+      if (k != kKeyEndOfInput) keys_.pop_front();
+      return k;
+    }
+    bool WaitFor(int) override { return true; }
+    std::deque<int>& keys_;
+  };
+  struct NullSpeaker : Speaker {
+    void Sound(int) override {}
+    void NoSound() override {}
+  };
+  struct CountingGraphics : GraphicsDevice {
+    explicit CountingGraphics(int& opens) : opens_(opens) {}
+    int Open() override { return ++opens_, 0; }
+    std::string Message(int) const override { return {}; }
+    void Show(const Framebuffer&) override {}
+    void Close() override {}
+    int& opens_;
+  };
+  struct SnapClock : Clock {
+    explicit SnapClock(ScriptPlatform& owner) : owner_(owner) {}
+    void Sleep(int ms) override {
+      const TextScreen& screen = owner_.platform_->screen();
+      Snapshot s;
+      s.ms = ms;
+      for (int r = 1; r <= 25; ++r) {
+        s.rows.push_back(screen.RowText(r));
+        for (int c = 1; c <= 80; ++c) s.attrs.push_back(screen.at(c, r).attr);
+      }
+      owner_.snapshots.push_back(std::move(s));
+      if (owner_.on_pause) owner_.on_pause(static_cast<int>(owner_.snapshots.size()) - 1);
+    }
+    ScriptPlatform& owner_;
+  };
+  std::deque<int> keys_;
+  std::unique_ptr<Platform> platform_;
+};
+
+}  // namespace tsp

@@ -1,0 +1,69 @@
+#include "workbench/run_loop.h"
+
+#include "common/coordinates.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "workbench/top_ten.h"
+#include "workbench/tour_run.h"
+#include "workbench/workbench_state.h"
+
+namespace tsp {
+namespace {
+
+// The key variable as the loop sees it: an interrupt request reads as ESC.
+int Checked(Platform& platform, int key) { return platform.InterruptRequested() ? kKeyEscape : key; }
+
+void SwitchDisplay(Platform& platform, WorkbenchState& s) {
+  s.graphics_display = !s.graphics_display;
+  if (s.graphics_display) {
+    StartGraphics(platform, true);
+  } else {
+    platform.LeaveGraphics();
+    platform.SetCursorShape(2, 1);
+    DrawTopTenBoard(platform, s.top_ten, s.board, false);
+  }
+}
+
+// Before the program waits for the user, everything logged so far goes to
+// the disk, so stopping it there loses nothing.
+void FlushFiles(WorkbenchState& s) {
+  s.list->Flush();
+  if (s.solutions_out) s.solutions_out->Flush();
+}
+
+}  // namespace
+
+void RunLoop(Platform& platform, WorkbenchState& s) {
+  int key = kKeySpace;
+  platform.SetCursorShape(2, 1);
+  if (s.graphics_display) {
+    EmptyTopTen(s.top_ten);
+    StartGraphics(platform, true);
+  } else {
+    DrawTopTenBoard(platform, s.top_ten, s.board, true);
+  }
+
+  for (;;) {
+    ++s.run_counter;
+    std::int32_t cost = TourRun(platform, s);
+    s.top_ten.slots[0] = TopTenSlot{s.run_counter, static_cast<double>(cost)};
+    InsertIntoTopTen(platform, s.top_ten, s.board, !s.graphics_display);
+
+    key = Checked(platform, key);
+    if (key != kKeyEscape && platform.KeyPressed()) key = Checked(platform, platform.ReadKey());
+    if (key == kKeySpace) {
+      FlushFiles(s);
+      key = Checked(platform, platform.ReadKey());
+    }
+    if (key == 'G' || key == 'g') {
+      SwitchDisplay(platform, s);
+      key = kKeySpace;
+    }
+    if (key == kKeyEscape) break;
+  }
+
+  platform.SetCursorShape(11, 12);
+  platform.screen().Clear();
+}
+
+}  // namespace tsp

@@ -1,0 +1,67 @@
+#pragma once
+// Small vectors for the scan kernels: GCC vector types of a given byte
+// width, so one kernel body serves every instruction set. A kernel is
+// instantiated once with 32-byte vectors inside a function built for AVX2
+// and once with 16-byte vectors for any x86-64 (or other) CPU; the choice
+// is made at run time, so the binary runs anywhere. Everything here is
+// inlined into its kernel and no vector crosses a call, so the files that
+// include this are built with -Wno-psabi (GCC notes the vector ABI of the
+// 32-byte helpers outside AVX2 code even when they are never called).
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TSP_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define TSP_TARGET_AVX2
+#endif
+
+namespace tsp::lanes {
+
+template <typename L, int kBytes>
+struct VectorOf;
+template <>
+struct VectorOf<std::int16_t, 32> { typedef std::int16_t Type __attribute__((vector_size(32))); };
+template <>
+struct VectorOf<std::int16_t, 16> { typedef std::int16_t Type __attribute__((vector_size(16))); };
+template <>
+struct VectorOf<std::int32_t, 32> { typedef std::int32_t Type __attribute__((vector_size(32))); };
+template <>
+struct VectorOf<std::int32_t, 16> { typedef std::int32_t Type __attribute__((vector_size(16))); };
+
+template <typename L, int kBytes>
+using Vector = typename VectorOf<L, kBytes>::Type;
+
+template <typename V>
+[[gnu::always_inline]] inline V Max(V a, V b) {
+  return a > b ? a : b;
+}
+
+// Unaligned load of the lanes starting at p.
+template <typename V, typename L>
+[[gnu::always_inline]] inline V Load(const L* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename V, typename L>
+[[gnu::always_inline]] inline void Store(L* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+template <typename V, typename L>
+[[gnu::always_inline]] inline V Splat(L x) {
+  return V{} + x;
+}
+
+// True when this CPU runs AVX2 code.
+inline bool CpuHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+}  // namespace tsp::lanes

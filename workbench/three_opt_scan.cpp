@@ -1,0 +1,217 @@
+// The fast 3-OPT scan: the reference's move, gain and count, found by
+// vector code over consecutive start positions.
+//
+// Positions count from the start a = node 1 (position p); b, c, d, e, f sit
+// at p + 1, p + j - 1, p + j, p + k - 1 and p + k. The two gains split as
+//   g0 = A0(p, j) + B0(p, k) - M(f, d),   g1 = A1(p, j) + B1(p, k) - M(c, f)
+// with A0 = M(a,b) + M(c,d) - M(c,a) (less the turn of P3 up to a), A1 =
+// M(a,b) + M(c,d) - M(a,d) and B1 = M(e,f) - M(e,b) (B0 adds the turn of P3
+// from f). So the best gain of row j is
+//   max(A0 + max_k (B0 - M(f, d)), A1 + max_k (B1 - M(c, f))),
+// and the second inner maximum of row j is the one of row j - 1 taken with
+// c for d (over one k less), so on a symmetric matrix each cost of a row is
+// loaded and compared once. Each lane keeps its best gain and the first j
+// that reached it; the first start position with the largest gain is then
+// rescanned over k in plain code, which keeps the first strictly largest
+// gain of the scan order and reconnection 0 on a tie.
+#include <vector>
+
+#include "workbench/moves.h"
+#include "workbench/scan_lanes.h"
+#include "workbench/tour_layout.h"
+#include "workbench/tour_path_sums.h"
+
+namespace tsp {
+namespace {
+
+// Gains stay within 16 bits when every entry, less the smallest, is at most
+// this: each gain and each partial sum adds at most three entries and takes
+// away at most three.
+constexpr std::int32_t kNarrowSpread = 32767 / 3;
+
+// What one scan hands its kernel; tables by position, lanes of type L.
+template <typename L>
+struct ScanTables {
+  int n;
+  int stride;
+  const L* forward;   // row d, column q: M(q, q + d), by position
+  const L* backward;  // M(q + d, q); forward on a symmetric matrix
+  const L* turn;      // turn sums by position (asymmetric only)
+  L* rest0;           // B0 and B1 of the current block, k = 4..n - 1
+  L* rest1;
+  L* best;            // per start position: best gain of the position
+  L* best_j;          // and the first j that reached it
+};
+
+template <typename L, int kBytes, bool kAsymmetric>
+[[gnu::always_inline]] inline void ScanStarts(const ScanTables<L>& s) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const int n = s.n;
+  auto b0 = [&](int k) __attribute__((always_inline)) { return lanes::Load<V>(s.rest0 + k * kLanes); };
+  auto b1 = [&](int k) __attribute__((always_inline)) { return lanes::Load<V>(s.rest1 + k * kLanes); };
+  for (int p0 = 0; p0 < n; p0 += kLanes) {
+    auto fw = [&](int d, int x) __attribute__((always_inline)) { return lanes::Load<V>(s.forward + d * s.stride + p0 + x); };
+    auto bw = [&](int d, int x) __attribute__((always_inline)) { return lanes::Load<V>(s.backward + d * s.stride + p0 + x); };
+    const V ab = fw(1, 0);
+    V turn_a{};
+    for (int k = 4; k < n; ++k) {
+      const V rest = fw(1, k - 1) - bw(k - 2, 1);
+      lanes::Store(s.rest1 + k * kLanes, rest);
+      if constexpr (kAsymmetric) lanes::Store(s.rest0 + k * kLanes, rest + lanes::Load<V>(s.turn + p0 + k));
+    }
+    if constexpr (kAsymmetric) turn_a = lanes::Load<V>(s.turn + p0 + n);
+    // Inner maximum of B1 - M(c, f) for row j = 2 (c = b at position 1).
+    V before = b1(4) - fw(3, 1);
+    for (int k = 5; k < n; ++k) before = lanes::Max(before, b1(k) - fw(k - 1, 1));
+    V best{}, best_j{};
+    for (int j = 2; j <= n - 3; ++j) {
+      // after: max over k > j + 2 of B1 - M(d, f), row j + 1's inner maximum.
+      V after{};
+      if (j <= n - 4) {
+        after = b1(j + 3) - fw(3, j);
+        for (int k = j + 4; k < n; ++k) after = lanes::Max(after, b1(k) - fw(k - j, j));
+      }
+      V inner0;
+      if constexpr (kAsymmetric) {
+        inner0 = b0(j + 2) - bw(2, j);
+        for (int k = j + 3; k < n; ++k) inner0 = lanes::Max(inner0, b0(k) - bw(k - j, j));
+      } else {
+        inner0 = j <= n - 4 ? lanes::Max(b1(j + 2) - fw(2, j), after) : b1(j + 2) - fw(2, j);
+      }
+      const V abcd = ab + fw(1, j - 1);
+      const V gain = lanes::Max(abcd - bw(j - 1, 0) - turn_a + inner0, abcd - fw(j, 0) + before);
+      const auto better = gain > best;
+      best = better ? gain : best;
+      best_j = better ? lanes::Splat<V>(static_cast<L>(j)) : best_j;
+      before = after;
+    }
+    lanes::Store(s.best + p0, best);
+    lanes::Store(s.best_j + p0, best_j);
+  }
+}
+
+template <typename L, bool kAsymmetric>
+TSP_TARGET_AVX2 void ScanStartsAvx2(const ScanTables<L>& s) {
+  ScanStarts<L, 32, kAsymmetric>(s);
+}
+
+template <typename L, bool kAsymmetric>
+void ScanStartsPortable(const ScanTables<L>& s) {
+  ScanStarts<L, 16, kAsymmetric>(s);
+}
+
+// Lanes of one width with their tables.
+template <typename L>
+struct LaneTables {
+  std::vector<L> forward, backward, turn, best, best_j;
+  std::vector<L> rest0, rest1;
+};
+
+}  // namespace
+
+struct ThreeOptScanner::Impl {
+  Impl(const DistanceMatrix& matrix, int nodes, ScanPath path)
+      : m(matrix),
+        n(nodes),
+        packed(matrix, nodes),
+        narrow(packed.symmetric && packed.hi - packed.lo <= kNarrowSpread),
+        avx2(path == ScanPath::kFastest && lanes::CpuHasAvx2()),
+        // Starts are read a block of lanes at a time, the last block
+        // reaching up to 15 positions past n - 1, and each reads n further.
+        stride(2 * n + 16) {
+    if (n < 5) return;
+    if (narrow)
+      Allocate(narrow_tables);
+    else
+      Allocate(wide_tables);
+  }
+
+  template <typename L>
+  void Allocate(LaneTables<L>& t) {
+    const std::size_t cells = static_cast<std::size_t>(n - 1) * stride;
+    t.forward.assign(cells, 0);
+    if (!packed.symmetric) t.backward.assign(cells, 0);
+    if (!packed.symmetric) t.turn.assign(stride + 1, 0);
+    t.rest0.resize(static_cast<std::size_t>(n) * 32 / sizeof(L));
+    t.rest1.resize(t.rest0.size());
+    t.best.assign(stride, 0);
+    t.best_j.assign(stride, 0);
+  }
+
+  template <typename L>
+  void ScanAllStarts(const int* next, LaneTables<L>& t) {
+    LayOutTour(next, n, stride + n, node);
+    FillDistanceRows(packed, node, n - 2, stride, narrow ? packed.lo : 0, t.forward.data(), t.backward.data());
+    if (!packed.symmetric) {
+      turn.resize(stride + 1);
+      FillTurnSums(m, next, stride, turn.data());
+      std::copy(turn.begin(), turn.end(), t.turn.begin());
+    }
+    const ScanTables<L> s{n, stride, t.forward.data(), packed.symmetric ? t.forward.data() : t.backward.data(),
+                          t.turn.data(), t.rest0.data(), t.rest1.data(),
+                          t.best.data(), t.best_j.data()};
+    if constexpr (sizeof(L) == 2) {
+      (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
+    } else if (packed.symmetric) {
+      (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
+    } else {
+      (avx2 ? ScanStartsAvx2<L, true> : ScanStartsPortable<L, true>)(s);
+    }
+    start = 0;
+    top = 0;
+    for (int p = 0; p < n; ++p)
+      if (t.best[p] > top) top = t.best[p], start = p;
+    row = t.best_j[start];
+  }
+
+  // The best triple of row (start, row) in the reference's order.
+  ThreeOptMove RescanRow() const {
+    auto at = [&](int x) { return node[start + x]; };
+    ThreeOptMove best;
+    const int j = row;
+    for (int k = j + 2; k <= n - 1; ++k) {
+      const int a = at(0), b = at(1), c = at(j - 1), d = at(j), e = at(k - 1), f = at(k);
+      const std::int32_t removed = packed(a, b) + packed(c, d) + packed(e, f);
+      const std::int32_t p3_turn = packed.symmetric ? 0 : turn[start + n] - turn[start + k];
+      const std::int32_t g0 = removed - (packed(e, b) + packed(c, a) + packed(f, d)) - p3_turn;
+      const std::int32_t g1 = removed - (packed(e, b) + packed(a, d) + packed(c, f));
+      ThreeOptMove candidate{a + 1, b + 1, c + 1, d + 1, e + 1, f + 1, 0, 0};
+      if (g0 > candidate.gain) candidate.gain = g0, candidate.kind = 0;
+      if (g1 > candidate.gain) candidate.gain = g1, candidate.kind = 1;
+      if (candidate.gain > best.gain) best = candidate;
+    }
+    return best;
+  }
+
+  const DistanceMatrix& m;
+  int n;
+  PackedMatrix packed;
+  bool narrow;  // 16-bit lanes give exact gains
+  bool avx2;
+  int stride;
+  std::vector<int> node;
+  std::vector<std::int32_t> turn;
+  LaneTables<std::int16_t> narrow_tables;
+  LaneTables<std::int32_t> wide_tables;
+  // Result of the vector pass: the first start with the largest gain.
+  int start = 0, row = 0;
+  std::int32_t top = 0;
+};
+
+ThreeOptScanner::ThreeOptScanner(const DistanceMatrix& m, int n, ScanPath path) : impl_(new Impl(m, n, path)) {}
+ThreeOptScanner::~ThreeOptScanner() = default;
+
+ThreeOptMove ThreeOptScanner::FindBestMove(const int* next, std::int64_t& move_count) {
+  Impl& s = *impl_;
+  if (s.n < 5) return ThreeOptMove{};
+  move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) * (s.n - 4);
+  if (s.narrow)
+    s.ScanAllStarts(next, s.narrow_tables);
+  else
+    s.ScanAllStarts(next, s.wide_tables);
+  if (s.top <= 0) return ThreeOptMove{};
+  return s.RescanRow();
+}
+
+}  // namespace tsp

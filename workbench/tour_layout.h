@@ -1,0 +1,82 @@
+#pragma once
+// The problem and the tour as the fast scans read them: the matrix packed
+// by 0-based node, the node at each position of the tour (node 1 at
+// position 0, round the tour as often as a scan reads), and tables whose
+// row d holds the costs between the positions q and q + d, so the costs
+// that consecutive start positions need lie side by side.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "common/distance_matrix.h"
+
+namespace tsp {
+
+// The n x n entries, 16-bit as the workbench reads them, with a little room
+// after the last so that a 32-bit gather of the last entry stays inside.
+struct PackedMatrix {
+  PackedMatrix(const DistanceMatrix& m, int n) : n(n), cost(static_cast<std::size_t>(n) * n + 2, 0) {
+    lo = hi = n > 1 ? m(1, 2) : 0;
+    for (int x = 0; x < n; ++x)
+      for (int y = 0; y < n; ++y) {
+        const std::int32_t c = m(x + 1, y + 1);
+        cost[static_cast<std::size_t>(x) * n + y] = static_cast<std::int16_t>(c);
+        if (x == y) continue;  // no scan reads the diagonal
+        symmetric = symmetric && c == m(y + 1, x + 1);
+        lo = std::min(lo, c);
+        hi = std::max(hi, c);
+      }
+  }
+  std::int32_t operator()(int x, int y) const { return cost[static_cast<std::size_t>(x) * n + y]; }
+
+  int n;
+  bool symmetric = true;
+  std::int32_t lo, hi;  // smallest and largest entry off the diagonal
+  std::vector<std::int16_t> cost;
+};
+
+// node[q]: the 0-based node at position q, for q < positions.
+inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node) {
+  node.resize(positions);
+  for (int q = 0, x = 1; q < std::min(n, positions); ++q, x = next[x]) node[q] = x - 1;
+  for (int q = n; q < positions; ++q) node[q] = node[q - n];
+}
+
+// Rows 1..rows of `stride` columns: forward[d][q] = M(node q, node q+d) and
+// backward[d][q] = M(node q+d, node q), less `offset`; backward is left
+// alone on a symmetric matrix, where it equals forward. Columns from n on
+// repeat the first n.
+template <typename L>
+void FillDistanceRows(const PackedMatrix& pm, const std::vector<int>& node, int rows, int stride,
+                      std::int32_t offset, L* forward, L* backward) {
+  const int n = pm.n;
+  const int half = std::min(rows, n / 2);
+  L* const back = pm.symmetric ? forward : backward;
+  for (int d = 1; d <= half; ++d) {
+    L* fw = forward + static_cast<std::ptrdiff_t>(d) * stride;
+    for (int q = 0; q < n; ++q) fw[q] = static_cast<L>(pm(node[q], node[q + d]) - offset);
+    if (pm.symmetric) continue;
+    L* bw = backward + static_cast<std::ptrdiff_t>(d) * stride;
+    for (int q = 0; q < n; ++q) bw[q] = static_cast<L>(pm(node[q + d], node[q]) - offset);
+  }
+  // The cost from q to q + d is the cost back from (q + d) + (n - d) to q + d.
+  auto turn_row = [&](L* dst, const L* src, int d) {
+    std::memcpy(dst, src + d, sizeof(L) * (n - d));
+    std::memcpy(dst + n - d, src, sizeof(L) * d);
+  };
+  for (int d = half + 1; d <= rows; ++d) {
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(d) * stride, mirror = static_cast<std::ptrdiff_t>(n - d) * stride;
+    turn_row(forward + row, back + mirror, d);
+    if (!pm.symmetric) turn_row(backward + row, forward + mirror, d);
+  }
+  for (L* table : {forward, pm.symmetric ? nullptr : backward}) {
+    if (table == nullptr) continue;
+    for (int d = 1; d <= rows; ++d) {
+      L* r = table + static_cast<std::ptrdiff_t>(d) * stride;
+      for (int q = n; q < stride; q += n) std::memcpy(r + q, r, sizeof(L) * std::min(n, stride - q));
+    }
+  }
+}
+
+}  // namespace tsp

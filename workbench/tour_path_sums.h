@@ -1,0 +1,47 @@
+#pragma once
+// What walking a stretch of the tour backwards adds to its cost, in O(1)
+// per stretch: prefix sums, by position along the tour (node 1 at position
+// 0), of the backward minus the forward edge costs.
+#include <cstdint>
+#include <vector>
+
+#include "common/distance_matrix.h"
+
+namespace tsp {
+
+// True when M(x, y) = M(y, x) for all nodes 1..n.
+inline bool IsSymmetric(const DistanceMatrix& m, int n) {
+  for (int x = 1; x <= n; ++x)
+    for (int y = x + 1; y <= n; ++y)
+      if (m(x, y) != m(y, x)) return false;
+  return true;
+}
+
+// turn[q] for q = 0..positions: backward minus forward cost of the path
+// from position 0 to position q, the tour taken round as often as needed.
+inline void FillTurnSums(const DistanceMatrix& m, const int* next, int positions, std::int32_t* turn) {
+  turn[0] = 0;
+  for (int q = 0, x = 1; q < positions; ++q) {
+    const int y = next[x];
+    turn[q + 1] = turn[q] + m(y, x) - m(x, y);
+    x = y;
+  }
+}
+
+class TourPathSums {
+ public:
+  // `next` is the 1-based successor array of an n-node tour.
+  TourPathSums(const DistanceMatrix& m, int n, const int* next) {
+    if (IsSymmetric(m, n)) return;
+    turn_.resize(2 * static_cast<std::size_t>(n) + 1);
+    FillTurnSums(m, next, 2 * n, turn_.data());
+  }
+  // Backward minus forward cost of the path from position `from` to
+  // position `to` (from <= to <= 2n); 0 on a symmetric matrix.
+  std::int32_t TurnCost(int from, int to) const { return turn_.empty() ? 0 : turn_[to] - turn_[from]; }
+
+ private:
+  std::vector<std::int32_t> turn_;  // empty when the matrix is symmetric
+};
+
+}  // namespace tsp

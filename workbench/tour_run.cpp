@@ -1,0 +1,124 @@
+#include "workbench/tour_run.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/solutions_file.h"
+#include "platform/number_format.h"
+#include "platform/platform.h"
+#include "workbench/tour_drawing.h"
+#include "workbench/workbench_state.h"
+
+namespace tsp {
+namespace {
+
+constexpr int kAppliedColumn = 10;
+constexpr int kAppliedRow = 20;
+
+void ShowAppliedMoves(Platform& platform, std::int64_t count) {
+  platform.screen().GotoXY(kAppliedColumn, kAppliedRow);
+  platform.screen().WriteInt(count, 6);
+}
+
+// The end of the solutions file: from now on it is appended to and start
+// tours are random.
+void SwitchToRandomStarts(WorkbenchState& s) {
+  s.solutions_in.reset();
+  s.solutions_out = std::make_unique<TextWriter>(s.solutions_name, "solutions file", TextWriter::Mode::Append);
+  s.random_start = true;
+}
+
+void ObtainStartTour(WorkbenchState& s) {
+  const bool shuffled_first = s.variant.shuffle_every_run;
+  if (shuffled_first) ShuffleTour(s.tour, s.n, s.random);
+  if (s.random_start) {
+    if (!shuffled_first) ShuffleTour(s.tour, s.n, s.random);
+  } else if (s.solutions_in->AtEnd()) {
+    SwitchToRandomStarts(s);  // this run starts from the tour it has
+  } else {
+    ReadCheckedTourLineBound(*s.solutions_in, s.tour, s.n);
+  }
+}
+
+std::int32_t StartCost(const DistanceMatrix& m, const Tour& t, int n) {
+  if (n < 1) return 0;
+  std::int32_t cost = m(t[n], t[1]);
+  for (int i = 1; i < n; ++i) cost += m(t[i], t[i + 1]);
+  return cost;
+}
+
+void WriteRunLines(WorkbenchState& s, std::int32_t cost) {
+  const std::string tour_text = TourText(s.tour, s.n);
+  if (cost <= s.best_cost) {
+    s.list->WriteLine();
+    std::string line = FormatInt(s.run_counter, 8);
+    AppendInt(line, cost, 9);
+    line += " > ";
+    line += tour_text;
+    s.list->WriteLine(line);
+    if (s.random_start) s.solutions_out->WriteLine(tour_text);
+    if (cost < s.best_cost) {
+      s.best_tour = s.tour;
+      s.best_cost = cost;
+    }
+  }
+  s.total_move_count += s.move_count;
+  if (s.run_counter % 100 == 0) {
+    std::string line = FormatInt(s.run_counter, 8);
+    AppendInt(line, s.move_count, 12);
+    AppendInt(line, s.total_move_count, 12);
+    s.list->WriteLine(line);
+  }
+}
+
+}  // namespace
+
+void ShuffleTour(Tour& t, int n, RandomReal& random) {
+  for (int i = n; i >= 2; --i) {
+    int j = static_cast<int>(random.Next() * i) + 1;
+    std::swap(t[i], t[j]);
+  }
+}
+
+std::int32_t TourRun(Platform& platform, WorkbenchState& s) {
+  const bool count_applied = s.variant.shows_applied_moves;
+  s.move_count = 0;
+  s.applied_moves = 0;
+  if (!s.graphics_display && count_applied) ShowAppliedMoves(platform, 0);
+
+  ObtainStartTour(s);
+
+  std::optional<TourPicture> picture;
+  if (s.graphics_display) {
+    picture.emplace(platform, s.coords.sx, s.coords.sy);
+    picture->DrawTour(s.tour, s.n);
+  }
+
+  std::int32_t cost = StartCost(s.problem.matrix, s.tour, s.n);
+
+  std::vector<int> next(static_cast<std::size_t>(kWorkbenchNodes) + 1, 0);
+  for (int i = 1; i < s.n; ++i) next[s.tour[i]] = s.tour[i + 1];
+  if (s.n >= 1) next[s.tour[s.n]] = s.tour[1];
+
+  TourPicture* drawing = picture ? &*picture : nullptr;
+  for (;;) {
+    std::int32_t gain = s.step->FindBestMove(next.data(), s.move_count);
+    if (gain <= 0) break;
+    if (!s.graphics_display && count_applied) ShowAppliedMoves(platform, ++s.applied_moves);
+    s.step->ApplyMove(next.data(), drawing);
+    cost -= gain;
+  }
+
+  int v = 1;
+  for (int i = 1; i <= s.n; ++i) {
+    s.tour[i] = v;
+    v = next[v];
+  }
+
+  WriteRunLines(s, cost);
+  if (picture) picture->Pause(kRunPauseMs);
+  return cost;
+}
+
+}  // namespace tsp

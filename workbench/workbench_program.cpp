@@ -1,0 +1,163 @@
+#include "workbench/workbench_program.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/solutions_file.h"
+#include "common/start_up.h"
+#include "platform/number_format.h"
+#include "platform/platform.h"
+#include "workbench/run_loop.h"
+#include "workbench/workbench_state.h"
+
+namespace tsp {
+namespace {
+
+constexpr int kPromptColumn = 20;
+constexpr std::size_t kNameLength = 40;
+constexpr int kMatrixEchoLimit = 15;
+
+void WriteUsage(Platform& platform, const std::string& program) {
+  TextScreen& screen = platform.screen();
+  screen.WriteLine("USE:  " + program + " [listfile solfile datafile xyfile]");
+  screen.WriteLine();
+  screen.WriteLine("  example:  " + program + " test.lst test.sol test.dis test.xy");
+}
+
+std::string Ask(Platform& platform, int row, const char* label, const std::vector<std::string>& args, int index) {
+  std::optional<std::string> given;
+  if (!args.empty()) given = args[static_cast<std::size_t>(index)];
+  return AskFileName(platform, kPromptColumn, row, label, kNameLength, given);
+}
+
+// The data and xy files must exist before anything is read from them; a
+// failed open throws the standard IoError.
+void RequireReadable(const std::string& name, const char* label) { TextReader check(name, label); }
+
+// While the loop runs, a first SIGINT or SIGTERM stops it after the current
+// run, so the report is still written.
+class CatchingInterrupts {
+ public:
+  explicit CatchingInterrupts(Platform& platform) : platform_(platform) { platform_.CatchInterrupts(true); }
+  ~CatchingInterrupts() { platform_.CatchInterrupts(false); }
+  CatchingInterrupts(const CatchingInterrupts&) = delete;
+  CatchingInterrupts& operator=(const CatchingInterrupts&) = delete;
+
+ private:
+  Platform& platform_;
+};
+
+// Steps up to the list-file head: the dialog, the files opened by their
+// rules, the problem read, the node table and the matrix echo written.
+void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::string>& args) {
+  s.board.title = TitleBlock{" Local optimization - examples       ", s.variant.method_line, kWorkbenchAttribution};
+  ShowTitleBlock(platform, s.board.title);
+
+  const std::string list_name = Ask(platform, 12, kListFileLabel, args, 0);
+  const auto list_mode = TextReader::Exists(list_name) ? TextWriter::Mode::Append : TextWriter::Mode::Create;
+  s.list = std::make_unique<TextWriter>(list_name, "list file", list_mode);
+  TextWriter& list = *s.list;
+  WriteTitleBlock(list, s.board.title);
+  list.WriteLine();
+  list.WriteLine(kListFileLabel + list_name);
+
+  s.solutions_name = Ask(platform, 14, kSolutionsFileLabel, args, 1);
+  if (TextReader::Exists(s.solutions_name)) {
+    s.solutions_in = std::make_unique<TextReader>(s.solutions_name, "solutions file");
+    s.random_start = false;
+  } else {
+    s.solutions_out = std::make_unique<TextWriter>(s.solutions_name, "solutions file", TextWriter::Mode::Create);
+    s.random_start = true;
+  }
+  list.WriteLine(kSolutionsFileLabel + s.solutions_name);
+
+  const std::string data_name = Ask(platform, 16, kDataFileLabel, args, 2);
+  RequireReadable(data_name, "data file");
+  list.WriteLine(kDataFileLabel + data_name);
+  s.problem = ReadDistanceMatrix(platform, data_name, kWorkbenchMatrix);
+  list.WriteLine(kProblemLabel + s.problem.name);
+  list.WriteLine(kNodesLabel + FormatInt(s.problem.n, 5));
+  list.WriteLine();
+
+  const std::string xy_name = Ask(platform, 18, kXyFileLabel, args, 3);
+  RequireReadable(xy_name, "xy file");
+  list.WriteLine(kXyFileLabel + xy_name);
+  s.coords = ReadCoordinates(platform, xy_name, CoordinateUser::Workbench, s.list.get());
+  // The xy file's count is the one in force; nodes beyond the data file's
+  // have matrix entries 0 (the matrix holds 100 nodes).
+  s.n = std::max(0, s.coords.n);
+  s.graphics_display = s.variant.graphics_at_start;
+  list.WriteLine();
+  list.WriteLine("MATRIX");
+  list.WriteLine();
+  if (s.n >= 1 && s.n <= kMatrixEchoLimit) {
+    for (const std::string& row : MatrixEchoRows(s.problem.matrix, s.n)) list.WriteLine(row);
+  }
+
+  s.tour = IdentityTour(kWorkbenchNodes);
+  s.best_tour = s.tour;
+  s.step = s.variant.make_step(s.problem.matrix, s.n);
+}
+
+void FinalReport(Platform& platform, WorkbenchState& s) {
+  if (s.graphics_display) platform.LeaveGraphics();
+  TextWriter& list = *s.list;
+  WriteTopTenToList(list, s.top_ten, s.board);
+  list.WriteLine(s.variant.shortest_heading);
+  list.WriteLine();
+  std::string line(8, ' ');
+  AppendInt(line, s.best_cost, 9);
+  line += " > ";
+  for (int i = 1; i <= s.n; ++i) AppendInt(line, s.best_tour[i], 3);
+  list.WriteLine(line);
+  list.Flush();
+  if (s.solutions_out) s.solutions_out->Flush();
+
+  platform.screen().GotoXY(30, 12);
+  platform.screen().WriteLine("B Y E");
+  platform.ReadLine(0);
+  list.Close();
+  if (s.solutions_out) s.solutions_out->Close();
+}
+
+// A malformed start tour: the program stops with a message naming the file
+// and the line; what the list file holds so far stays there.
+int StopOnBadTour(Platform& platform, WorkbenchState& s, const BadTour& e) {
+  if (platform.graphics().active()) platform.LeaveGraphics();
+  platform.SetCursorShape(11, 12);
+  TextScreen& screen = platform.screen();
+  screen.Clear();
+  screen.WriteLine(std::string("Bad tour in the solutions file: ") + e.what());
+  if (s.list) s.list->Flush();
+  return 1;
+}
+
+}  // namespace
+
+int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant,
+                 std::uint64_t seed) {
+  if (!args.empty() && args.size() != 4) {
+    WriteUsage(platform, variant.program);
+    return 0;
+  }
+  WorkbenchState state(variant, seed);
+  StartUp(platform, state, args);
+  try {
+    CatchingInterrupts catching(platform);
+    RunLoop(platform, state);
+  } catch (const BadTour& e) {
+    return StopOnBadTour(platform, state, e);
+  }
+  FinalReport(platform, state);
+  return 0;
+}
+
+int RunOpt3(Platform& platform, const std::vector<std::string>& args) {
+  return RunWorkbench(platform, args, Opt3Variant(), RandomReal::ClockSeed());
+}
+
+int RunOpt2(Platform& platform, const std::vector<std::string>& args) {
+  return RunWorkbench(platform, args, Opt2Variant(), RandomReal::ClockSeed());
+}
+
+}  // namespace tsp

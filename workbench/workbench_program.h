@@ -1,0 +1,27 @@
+#pragma once
+// The main procedure of opt3 and opt2: title block, file dialog, problem,
+// run loop, final report.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsp {
+
+class Platform;
+struct WorkbenchVariant;
+
+// The attribution line T3 of both programs (37 characters).
+inline constexpr const char* kWorkbenchAttribution = " Restarts improved one move at a time";
+
+// One program run. `args` are either empty (the names are asked for) or the
+// four names list, solutions, data and xy file; any other count writes the
+// usage text. `seed` seeds the shuffles. Returns the exit code: 0, or 1
+// after a malformed tour in the solutions file. I/O failures throw IoError.
+int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant,
+                 std::uint64_t seed);
+
+// opt3 and opt2 with a seed from the clock.
+int RunOpt3(Platform& platform, const std::vector<std::string>& args);
+int RunOpt2(Platform& platform, const std::vector<std::string>& args);
+
+}  // namespace tsp
