@@ -20,7 +20,9 @@ namespace {
 
 constexpr std::size_t kNameLength = 12;
 constexpr int kEchoLimit = 10;
-constexpr std::int64_t kNoTourYet = 2147483647;
+// Above every tour cost, so the first tour read is always a candidate (costs
+// are summed in 64 bits and may pass the 32-bit range).
+constexpr std::int64_t kNoTourYet = INT64_MAX;
 
 const TitleBlock kTitle{
     " Optimization - examples             ",

@@ -1,10 +1,10 @@
 #include "bbtsp/branch_and_bound.h"
 
-#include "bbtsp/lane_matrix.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+
+#include "bbtsp/lane_matrix.h"
 
 namespace tsp {
 namespace {

@@ -15,8 +15,9 @@ namespace tsp {
 // diagonal at `infinity`; cells at or above it are forbidden) starting from
 // `start`, whose cost is the first bound; only a strictly cheaper tour
 // replaces it. The observer hears every call, as the progress lines show
-// them. The matrix is lent: it holds its old values again on return.
-// Iterative with its own stack, so any search depth is safe.
+// them. The matrix is only read (the search forbids cells in a copy of its
+// own); the plain reference changes it in place and restores it. Iterative,
+// with its frames on the heap, so no search depth can overflow the stack.
 SearchResult SolveByBranchAndBound(DistanceMatrix& m, int n, std::int32_t infinity, const Tour& start,
                                    SearchObserver& observer);
 

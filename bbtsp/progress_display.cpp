@@ -20,13 +20,7 @@ void ProgressDisplay::OnCall(std::int64_t call, int size, std::int64_t cost) {
 
 void ProgressDisplay::OnBranch(std::int64_t call, const BranchCell& cell) {
   line_.clear();
-  AppendInt(line_, call, 6);
-  line_ += " r = ";
-  AppendInt(line_, cell.r, 3);
-  line_ += " c = ";
-  AppendInt(line_, cell.c, 3);
-  line_ += " most = ";
-  AppendInt(line_, cell.most, 6);
+  AppendChoiceLine(line_, call, cell, " r = ");
   screen_.GotoXY(15, 23);
   screen_.Write(line_);
 }

@@ -4,18 +4,22 @@
 
 namespace tsp {
 
+void AppendChoiceLine(std::string& out, std::int64_t call, const BranchCell& choice, const char* r_label) {
+  AppendInt(out, call, 6);
+  out += r_label;
+  AppendInt(out, choice.r, 3);
+  out += " c = ";
+  AppendInt(out, choice.c, 3);
+  out += " most = ";
+  AppendInt(out, choice.most, 6);
+}
+
 std::vector<std::string> DiagnosticBlock(std::int64_t call, const BranchCell& choice, const SubProblem& sp,
                                          const Reductions& red,
                                          const std::function<std::int32_t(int, int)>& cell) {
   std::vector<std::string> lines;
   std::string head;
-  AppendInt(head, call, 6);
-  head += " < r = ";
-  AppendInt(head, choice.r, 3);
-  head += " c = ";
-  AppendInt(head, choice.c, 3);
-  head += " most = ";
-  AppendInt(head, choice.most, 6);
+  AppendChoiceLine(head, call, choice, " < r = ");
   lines.push_back(head);
   for (int i = 1; i <= sp.size; ++i) {
     std::string line;

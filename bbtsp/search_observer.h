@@ -31,6 +31,11 @@ class SilentObserver : public SearchObserver {
   void OnNoZeroCell(const std::vector<std::string>&) override {}
 };
 
+// Appends the call counter in 6, `r_label`, r in 3, " c = ", c in 3,
+// " most = " and most in 6: progress line B (" r = ") and the head of the
+// diagnostic block (" < r = ").
+void AppendChoiceLine(std::string& out, std::int64_t call, const BranchCell& choice, const char* r_label);
+
 // The diagnostic block of a stuck sub-problem: the head line, one line per
 // position (position, row node, column node, row minimum, column minimum),
 // then the reduced cells row by row, each in 8 columns. `cell(i, j)` gives

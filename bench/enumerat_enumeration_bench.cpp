@@ -1,6 +1,6 @@
 // Tours per second of the plain enumeration and of the fast path, and the
 // fast path's speed-up with threads; the ratios are printed at the end.
-//   build/bin/enumerat_enumeration_bench
+//   build/bin/enumerat_enumeration_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,13 +68,15 @@ BENCHMARK(Plain)->Arg(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Fast)->Args({11, 1})->Args({13, 1})->Args({13, 2})->Args({13, kCores})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the ratios of the real times per iteration after the table.
+// Prints the ratios of the real times per iteration after the table (the
+// medians when --benchmark_repetitions asks for several runs).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+        seconds_[r.run_name.str()] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {

@@ -1,6 +1,7 @@
 #include "common/io_error.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/number_format.h"
 
@@ -31,6 +32,15 @@ int IoCodeFromErrno(int err, bool writing) {
     default:
       return writing ? io_code::kDiskWrite : io_code::kDiskRead;
   }
+}
+
+int IoCodeFromOpenErrno(int err, const std::string& path, bool writing) {
+  if (err == ENOENT) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return io_code::kPathNotFound;
+  }
+  return IoCodeFromErrno(err, writing);
 }
 
 std::string RuntimeErrorReport(const IoError& e) {

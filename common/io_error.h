@@ -35,6 +35,10 @@ class IoError : public std::runtime_error {
 // names neither a missing file nor a denied access.
 int IoCodeFromErrno(int err, bool writing);
 
+// The same for a failed open of `path`: a missing file whose folder does
+// not exist either is 3, path not found.
+int IoCodeFromOpenErrno(int err, const std::string& path, bool writing);
+
 // "Runtime error 002 at opening data file test.dis."
 std::string RuntimeErrorReport(const IoError& e);
 

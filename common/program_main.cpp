@@ -30,9 +30,9 @@ Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, cons
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramBody& body) {
+int RunProgram(int argc, char** argv, const ProgramBody& body, bool lines_only) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::unique_ptr<Platform> platform = MakeSystemPlatform();
+  const std::unique_ptr<Platform> platform = MakeSystemPlatform(lines_only);
   const Outcome outcome = RunCaught(*platform, args, body);
   // The report comes after the restored terminal and the last screen, so
   // it is what stays in the shell.

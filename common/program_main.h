@@ -14,7 +14,8 @@ using ProgramBody = std::function<int(Platform&, const std::vector<std::string>&
 
 // Runs `body` with the arguments after the program name; returns the exit
 // code: the body's result, a ProgramExit's code, or an IoError's number.
-int RunProgram(int argc, char** argv, const ProgramBody& body);
+// With lines_only the screen is printed as plain lines even on a terminal.
+int RunProgram(int argc, char** argv, const ProgramBody& body, bool lines_only = false);
 
 // The same on a given platform, for tests: the report of an IoError is
 // written to the screen model and its number returned.

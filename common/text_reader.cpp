@@ -71,7 +71,7 @@ std::optional<double> ParseReal(std::string_view token) {
 
 TextReader::TextReader(const std::string& path, std::string label) : path_(path), label_(std::move(label)) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw IoError(IoCodeFromErrno(errno, false), "opening " + label_ + " " + path_);
+  if (!file) throw IoError(IoCodeFromOpenErrno(errno, path_, false), "opening " + label_ + " " + path_);
   char buffer[1 << 14];
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
@@ -151,12 +151,18 @@ void TextReader::SkipLineEnd() {
 }
 
 int TextReader::line() const {
-  int lines = 1;
-  for (std::size_t i = 0; i < pos_; ++i) {
-    // CR LF, a bare LF and a bare CR each end one line.
-    if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++lines;
+  // Counted on from the last answer: the checked tour reads ask once per
+  // tour, and the position only moves forward.
+  if (pos_ < counted_pos_) {
+    counted_pos_ = 0;
+    counted_lines_ = 1;
   }
-  return lines;
+  for (std::size_t i = counted_pos_; i < pos_; ++i) {
+    // CR LF, a bare LF and a bare CR each end one line.
+    if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++counted_lines_;
+  }
+  counted_pos_ = pos_;
+  return counted_lines_;
 }
 
 }  // namespace tsp

@@ -59,6 +59,9 @@ class TextReader {
   std::string label_;
   std::string data_;
   std::size_t pos_ = 0;
+  // line() of counted_pos_, kept so that asking again is cheap.
+  mutable std::size_t counted_pos_ = 0;
+  mutable int counted_lines_ = 1;
 };
 
 }  // namespace tsp

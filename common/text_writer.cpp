@@ -51,14 +51,14 @@ int OpenForAppend(const std::string& path) {
 TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : path_(path), label_(std::move(label)) {
   if (mode == Mode::Create) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw IoError(IoCodeFromErrno(errno, true), "creating " + label_ + " " + path_);
+    if (file_ == nullptr) throw IoError(IoCodeFromOpenErrno(errno, path_, true), "creating " + label_ + " " + path_);
   } else {
     const int fd = OpenForAppend(path);
     if (fd >= 0) file_ = ::fdopen(fd, "ab");
     if (file_ == nullptr) {
       const int err = errno;
       if (fd >= 0) ::close(fd);
-      throw IoError(IoCodeFromErrno(err, true), "appending to " + label_ + " " + path_);
+      throw IoError(IoCodeFromOpenErrno(err, path_, true), "appending to " + label_ + " " + path_);
     }
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);

@@ -47,7 +47,11 @@ void RunEnumeration(Platform& platform, Enumeration& e, EnumerationOutput& out) 
     return;
   }
   FastEnumerationOptions options;
-  options.show = [&platform] { platform.Present(); };
+  // A long run may be interrupted: the lines decided so far are on disk.
+  options.show = [&platform, &out] {
+    out.list.Flush();
+    platform.Present();
+  };
   EnumerateFast(e, out, options);
 }
 
@@ -121,6 +125,7 @@ int RunEnumerat(Platform& platform, const std::vector<std::string>& args) {
   }
   screen.WriteLine();
   screen.WriteLine("Press any key");
+  list.Flush();
   platform.ReadLine(0);
 
   Enumeration e = StartEnumeration(problem.matrix, n);

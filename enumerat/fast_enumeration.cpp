@@ -1,10 +1,10 @@
 #include "enumerat/fast_enumeration.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,7 +45,9 @@ struct TreeSplit {
 
 TreeSplit SplitTree(int n) {
   TreeSplit s;
-  s.levels = n >= 10 ? 3 : 2;
+  // Enough parts for every thread to the end, none so small that handing
+  // it out costs more than costing it.
+  s.levels = n >= 12 ? 3 : 2;
   s.root = n - s.levels;
   s.parts = 1;
   for (int k = n; k > s.root; --k) s.parts *= static_cast<std::uint64_t>(k - 1);
@@ -53,23 +55,25 @@ TreeSplit SplitTree(int n) {
   return s;
 }
 
-// The arrangement at the start of part `index`: at level k the part's
+// The arrangement at the start of part `index`, from the arrangement at
+// the start of the whole enumeration: at level k the part's
 // digit q (0..k-2, most significant level first) is Enumerate's q-th
 // child, the exchange of positions q + 1 and k (none for q = 0).
-Tour16 PartStart(const Tour16& identity, int n, const TreeSplit& split, std::uint64_t index) {
+Tour16 PartStart(const Tour16& start, int n, const TreeSplit& split, std::uint64_t index) {
   std::array<int, kEnumeratMaxNodes + 1> digit{};
   for (int k = split.root + 1; k <= n; ++k) {
     digit[k] = static_cast<int>(index % static_cast<std::uint64_t>(k - 1));
     index /= static_cast<std::uint64_t>(k - 1);
   }
-  Tour16 p = identity;
+  Tour16 p = start;
   for (int k = n; k > split.root; --k) {
     if (digit[k] > 0) std::swap(p[digit[k] + 1], p[k]);
   }
   return p;
 }
 
-// Records a sink met; the tour of the last one is the part's record tour.
+// Keeps the records met; the tour of the last one is the part's record
+// tour.
 struct RecordSink {
   std::vector<CostedTour> records;
   Tour16 record_tour{};
@@ -79,7 +83,8 @@ struct RecordSink {
   }
 };
 
-// A worker's sink: keeps up to `limit` lines, counting the rest away.
+// A worker's sink: keeps up to `limit` lines and notes whether it had to
+// drop any.
 struct KeptLinesSink : RecordSink {
   std::size_t limit = 0;
   std::vector<CostedTour> lines;
@@ -100,9 +105,9 @@ struct ListSink : RecordSink {
   void Line(std::uint64_t tour, std::int16_t cost) { WriteRecordLine(*list, CounterAt(start, tour), cost); }
 };
 
+// What a worker found in one part, before the record ahead of it is known.
 struct PartResult {
   bool done = false;
-  std::int16_t start_record = kNoRecord;
   std::int16_t final_record = kNoRecord;
   std::uint64_t lines_met = 0;
   KeptLinesSink sink;
@@ -176,7 +181,12 @@ class ParallelEnumeration {
         std::int16_t bound;
         {
           std::unique_lock lock(mu_);
-          work_cv_.wait(lock, [&] { return stop_ || next_ >= split_.parts || next_ < merged_ + window_; });
+          auto may_start = [&] { return stop_ || next_ >= split_.parts || next_ < merged_ + window_; };
+          if (!may_start()) {
+            // The window is full: the merger must move it on.
+            if (results_[merged_].done) done_cv_.notify_one();
+            work_cv_.wait(lock, may_start);
+          }
           if (stop_ || next_ >= split_.parts) return;
           s = next_++;
           bound = BoundBefore(s);
@@ -187,13 +197,11 @@ class ParallelEnumeration {
         if (stop_) return;
         std::lock_guard lock(mu_);
         PartResult& r = results_[s];
-        r.start_record = bound;
         r.final_record = kernel.record();
         r.lines_met = kernel.lines();
         r.sink = std::move(sink);
         r.done = true;
-        // The merger waits for the first unmerged part only.
-        if (s == merged_) done_cv_.notify_one();
+        if (MergeIsDue()) done_cv_.notify_one();
       }
     } catch (...) {
       std::lock_guard lock(mu_);
@@ -201,6 +209,13 @@ class ParallelEnumeration {
       stop_ = true;
       done_cv_.notify_one();
     }
+  }
+
+  // The merger, which otherwise looks in at each progress update, is woken
+  // when it can merge and the workers wait for it: the window is full or
+  // every part is handed out. Called with mu_ held.
+  bool MergeIsDue() const {
+    return results_[merged_].done && (next_ >= merged_ + window_ || next_ >= split_.parts);
   }
 
   // An upper bound of the record before part s, from what is known now:

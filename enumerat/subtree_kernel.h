@@ -79,14 +79,13 @@ class SubtreeKernel {
   std::int16_t record() const { return record_; }
   // Record and tie lines met by the last run.
   std::uint64_t lines() const { return lines_; }
-  // Tours costed by the last run (fewer than all only when stopped).
-  std::uint64_t tours() const { return done_; }
 
  private:
   // Below this level the tours are counted into `progress` per call.
   static constexpr int kReportLevel = 10;
-  // The last levels are costed as one block (fully unrolled, so every
-  // index is a constant: 2.5 times the speed of a loop over the order).
+  // The last levels are costed as one block of 5! tours, fully unrolled
+  // so that every index is a constant: three times the speed of a loop
+  // over the order.
   static constexpr int kLeafLevel = 6;
 
   // Positions 2..k are free; `tail` is the cost from position k + 1 on,

@@ -21,14 +21,9 @@ class TextDevice {
   virtual void Show(const TextScreen& screen) = 0;
   // Called before the program waits for the keyboard.
   virtual void BeforeWait(const TextScreen& screen) { Show(screen); }
-  // Gives the terminal back (graphics may take it over meanwhile).
-  virtual void Suspend() {}
-  virtual void Resume() {}
   // The program ends: restore the terminal and leave the last screen in
   // the shell. Safe to call more than once.
   virtual void Finish(const TextScreen& screen) = 0;
-  // Columns and rows the device can show (80 x 25 unless smaller).
-  virtual bool is_terminal() const { return false; }
 };
 
 // A source of keys. Poll never blocks; Wait blocks until a key arrives or

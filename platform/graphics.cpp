@@ -17,7 +17,7 @@ int Graphics::Start() {
 
 void Graphics::Leave() {
   if (!active_) return;
-  Present();
+  // What was drawn since the last wait would only flash: it is not shown.
   device_->Close();
   active_ = false;
 }

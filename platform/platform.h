@@ -94,6 +94,8 @@ class Platform {
 // The platform of a real program run: ncursesw when standard output is a
 // terminal, plain text otherwise; keys from the terminal or a pipe; an SDL2
 // window, braille cells in the terminal, or off-screen graphics.
-std::unique_ptr<Platform> MakeSystemPlatform();
+// With lines_only the text screen is always printed as plain lines, even
+// on a terminal: for a program that only writes a few lines and ends.
+std::unique_ptr<Platform> MakeSystemPlatform(bool lines_only = false);
 
 }  // namespace tsp

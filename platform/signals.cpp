@@ -20,7 +20,9 @@ volatile sig_atomic_t g_interrupt = 0;
 volatile sig_atomic_t g_restoring = 0;
 std::terminate_handler g_previous_terminate = nullptr;
 
-constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
+// SIGPIPE too: output piped into a reader that quit must not leave the
+// keyboard's terminal raw.
+constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGPIPE};
 // What each signal did before, given back when it ends the program (so a
 // sanitizer's crash report still comes).
 std::array<struct sigaction, NSIG> g_previous{};

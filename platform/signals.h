@@ -19,10 +19,10 @@ class ExitGuard {
 // call more than once.
 void InstallExitHandlers();
 
-// Registers a guard; the handlers for INT, TERM, HUP, QUIT, SEGV and ABRT,
-// the atexit hook and the terminate handler are installed on the first
-// call. Each guard runs at most once. Returns false when all slots are
-// taken.
+// Registers a guard; the handlers for INT, TERM, HUP, QUIT, SEGV, ABRT and
+// PIPE, the atexit hook and the terminate handler are installed on the
+// first call. Each guard runs at most once. Returns false when all slots
+// are taken.
 bool AddExitGuard(ExitGuard* guard);
 // Unregisters a guard (its owner has restored the terminal itself).
 void RemoveExitGuard(ExitGuard* guard);

@@ -44,11 +44,11 @@ GraphicsChooser ChooseGraphics(std::shared_ptr<WindowKeys> window_keys, std::sha
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeSystemPlatform() {
+std::unique_ptr<Platform> MakeSystemPlatform(bool lines_only) {
   SetUpLocale();
   const bool keys_from_terminal = isatty(STDIN_FILENO) != 0;
   std::shared_ptr<CursesTerminal> terminal;
-  if (isatty(STDOUT_FILENO) != 0) terminal = CursesTerminal::Open(stdout, stdin);
+  if (!lines_only && isatty(STDOUT_FILENO) != 0) terminal = CursesTerminal::Open(stdout, stdin);
 
   Devices devices;
   if (terminal != nullptr) {

@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv) {
   return tsp::RunProgram(argc, argv, [](tsp::Platform& platform, const std::vector<std::string>& args) {
-    return tsp::RunScatter(platform, args, tsp::RandomReal::ClockSeed());
-  });
+        return tsp::RunScatter(platform, args, tsp::RandomReal::ClockSeed());
+      },
+      /*lines_only=*/true);
 }

@@ -10,8 +10,21 @@
 namespace tsp {
 namespace {
 
+// How often step mode looks at the keyboard while it waits.
+constexpr int kKeyPollMs = 20;
+
 // The key variable as the loop sees it: an interrupt request reads as ESC.
 int Checked(Platform& platform, int key) { return platform.InterruptRequested() ? kKeyEscape : key; }
+
+// Step mode: waits for a key by polling the keyboard, so that an interrupt
+// request ends the wait as well.
+int WaitForKey(Platform& platform) {
+  while (!platform.KeyPressed()) {
+    if (platform.InterruptRequested()) return kKeyEscape;
+    platform.Pause(kKeyPollMs);
+  }
+  return Checked(platform, platform.ReadKey());
+}
 
 void SwitchDisplay(Platform& platform, WorkbenchState& s) {
   s.graphics_display = !s.graphics_display;
@@ -22,13 +35,6 @@ void SwitchDisplay(Platform& platform, WorkbenchState& s) {
     platform.SetCursorShape(2, 1);
     DrawTopTenBoard(platform, s.top_ten, s.board, false);
   }
-}
-
-// Before the program waits for the user, everything logged so far goes to
-// the disk, so stopping it there loses nothing.
-void FlushFiles(WorkbenchState& s) {
-  s.list->Flush();
-  if (s.solutions_out) s.solutions_out->Flush();
 }
 
 }  // namespace
@@ -51,10 +57,7 @@ void RunLoop(Platform& platform, WorkbenchState& s) {
 
     key = Checked(platform, key);
     if (key != kKeyEscape && platform.KeyPressed()) key = Checked(platform, platform.ReadKey());
-    if (key == kKeySpace) {
-      FlushFiles(s);
-      key = Checked(platform, platform.ReadKey());
-    }
+    if (key == kKeySpace) key = WaitForKey(platform);
     if (key == 'G' || key == 'g') {
       SwitchDisplay(platform, s);
       key = kKeySpace;

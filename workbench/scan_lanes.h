@@ -25,6 +25,8 @@ struct VectorOf<std::int16_t, 32> { typedef std::int16_t Type __attribute__((vec
 template <>
 struct VectorOf<std::int16_t, 16> { typedef std::int16_t Type __attribute__((vector_size(16))); };
 template <>
+struct VectorOf<std::int16_t, 8> { typedef std::int16_t Type __attribute__((vector_size(8))); };
+template <>
 struct VectorOf<std::int32_t, 32> { typedef std::int32_t Type __attribute__((vector_size(32))); };
 template <>
 struct VectorOf<std::int32_t, 16> { typedef std::int32_t Type __attribute__((vector_size(16))); };
@@ -45,14 +47,24 @@ template <typename V, typename L>
   return v;
 }
 
+// The 16-bit entries starting at p, widened to the lanes of V.
+template <typename V>
+[[gnu::always_inline]] inline V LoadWidened(const std::int16_t* p) {
+  return __builtin_convertvector((Load<Vector<std::int16_t, sizeof(V) / 2>>(p)), V);
+}
+
 template <typename V, typename L>
 [[gnu::always_inline]] inline void Store(L* p, V v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+// Every lane x: lane 0 broadcast by a shuffle, which GCC turns into one
+// broadcast instruction (a vector built lane by lane may stay lane inserts).
 template <typename V, typename L>
 [[gnu::always_inline]] inline V Splat(L x) {
-  return V{} + x;
+  V v{};
+  v[0] = x;
+  return __builtin_shuffle(v, V{});
 }
 
 // True when this CPU runs AVX2 code.

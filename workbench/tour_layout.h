@@ -36,10 +36,26 @@ struct PackedMatrix {
   std::vector<std::int16_t> cost;
 };
 
-// node[q]: the 0-based node at position q, for q < positions.
+// node[q]: the 0-based node at position q, for q < positions (>= n).
 inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node) {
   node.resize(positions);
-  for (int q = 0, x = 1; q < std::min(n, positions); ++q, x = next[x]) node[q] = x - 1;
+  for (int q = 0, x = 1; q < n; ++q, x = next[x]) node[q] = x - 1;
+  for (int q = n; q < positions; ++q) node[q] = node[q - n];
+}
+
+// The same, and edge[q] = M(node q, node q + 1) for q < n, taken while
+// walking the tour (the walk waits on each load anyway).
+inline void LayOutTour(const PackedMatrix& pm, const int* next, int positions, std::vector<int>& node,
+                       std::vector<std::int32_t>& edge) {
+  const int n = pm.n;
+  node.resize(positions);
+  edge.resize(n);
+  for (int q = 0, x = 1; q < n; ++q) {
+    const int y = next[x];
+    node[q] = x - 1;
+    edge[q] = pm(x - 1, y - 1);
+    x = y;
+  }
   for (int q = n; q < positions; ++q) node[q] = node[q - n];
 }
 

@@ -48,16 +48,23 @@ std::int32_t StartCost(const DistanceMatrix& m, const Tour& t, int n) {
   return cost;
 }
 
+// The run's lines in the list file (and the solutions file); each file is
+// flushed when it got a line, so stopping the program loses nothing.
 void WriteRunLines(WorkbenchState& s, std::int32_t cost) {
-  const std::string tour_text = TourText(s.tour, s.n);
+  bool listed = false;
   if (cost <= s.best_cost) {
+    const std::string tour_text = TourText(s.tour, s.n);
     s.list->WriteLine();
     std::string line = FormatInt(s.run_counter, 8);
     AppendInt(line, cost, 9);
     line += " > ";
     line += tour_text;
     s.list->WriteLine(line);
-    if (s.random_start) s.solutions_out->WriteLine(tour_text);
+    listed = true;
+    if (s.random_start) {
+      s.solutions_out->WriteLine(tour_text);
+      s.solutions_out->Flush();
+    }
     if (cost < s.best_cost) {
       s.best_tour = s.tour;
       s.best_cost = cost;
@@ -69,7 +76,9 @@ void WriteRunLines(WorkbenchState& s, std::int32_t cost) {
     AppendInt(line, s.move_count, 12);
     AppendInt(line, s.total_move_count, 12);
     s.list->WriteLine(line);
+    listed = true;
   }
+  if (listed) s.list->Flush();
 }
 
 }  // namespace

@@ -1,24 +1,18 @@
 """opt2 end to end: the same session as opt3's, starting on the TOP TEN
 board, with no applied-move count and its own report heading."""
 import re
+import signal
 import time
 
+import pytest
+
 from conftest import run_pipes, run_pty
-from test_opt3 import BOARD_HEAD, BOARD_TITLE, BOARD_TOP, read_list, wait_until, write_hexagon
+from test_opt3 import (BOARD_HEAD, BOARD_TITLE, BOARD_TOP, read_list, start_dialog, stop_with_esc, wait_until,
+                       write_hexagon)
 
 
 def test_dialog_board_and_bye(workdir):
-    write_hexagon(workdir)
-    s = run_pty("opt2", cwd=workdir)
-    s.wait_for("list file        = ")
-    assert s.at(20, 6, 37) == " Local optimization - examples       "
-    assert s.at(20, 7, 37) == " Traveling salesman problem / 2-OPT  "
-    for name, label in (("hexagon.lst", "solutions file   = "), ("hexagon.sol", "data file        = "),
-                        ("hexagon.dis", "xy file          = ")):
-        s.send(name + "\r")
-        s.wait_for(label)
-    assert s.at(20, 12, 30) == "list file        = hexagon.lst"
-    assert s.at(20, 16, 30) == "data file        = hexagon.dis"
+    s = start_dialog("opt2", "2-OPT", workdir)
     s.send("hexagon.xy\r")
     # The board from the first run on; the program waits after run 1.
     s.wait_for("T O P   T E N")
@@ -37,12 +31,7 @@ def test_dialog_board_and_bye(workdir):
     wait_until(s, lambda: "2400.0000" in s.row(9), what="run 3 on place 3")
     s.send(" ")
     time.sleep(1.5)
-    s.send("\x1b")
-    s.wait_for("B Y E")
-    assert s.at(30, 12, 5) == "B Y E"
-    s.send("\r")
-    assert s.finish() == 0
-    lines = read_list(workdir)
+    lines = stop_with_esc(s, workdir)
     assert lines[1] == " Traveling salesman problem / 2-OPT  "
     assert "Shortest cycle" in lines and "Shortest cycle: " not in lines
     assert any(re.fullmatch(r" {7}3 {5}2400 > .*", line) for line in lines)
@@ -56,3 +45,16 @@ def test_pipes_usage_and_run(workdir):
                   cwd=workdir)
     assert r.returncode == 0
     assert "       1     2400 > " in "\n".join(read_list(workdir))
+
+
+@pytest.mark.parametrize("sig", [signal.SIGINT, signal.SIGTERM])
+def test_interrupt_while_waiting_in_step_mode_writes_the_report(workdir, sig):
+    write_hexagon(workdir)
+    s = run_pty("opt2", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir)
+    wait_until(s, lambda: "2400.0000" in s.row(7), what="run 1 on place 1")
+    s.child.kill(sig)
+    s.wait_for("B Y E")
+    s.send("\r")
+    assert s.finish() == 0
+    lines = read_list(workdir)
+    assert "\f" in lines and lines[-4] == "Shortest cycle"

@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from conftest import base_env, run_pipes, run_pty, screenshot
+from conftest import copy_example, run_pipes, run_pty, screenshot
 
 # Six nodes on a circle: sides 400, short diagonals 693, long ones 800; every
 # run ends on the circle, cost 2400.
@@ -48,23 +48,38 @@ def wait_until(session, check, timeout=20.0, what="condition"):
     pytest.fail(f"{what} never held; screen:\n" + session.text())
 
 
-def test_dialog_board_applied_moves_and_bye(workdir):
+def stop_with_esc(s, workdir):
+    """ESC between runs: "B Y E" at (30, 12), Enter, exit 0; the list file."""
+    s.send("\x1b")
+    s.wait_for("B Y E")
+    assert s.at(30, 12, 5) == "B Y E"
+    s.send("\r")
+    assert s.finish() == 0
+    return read_list(workdir)
+
+
+def start_dialog(program, method, workdir):
+    """Starts `program` on the hexagon, checks the title block and types the
+    first three names, checking each prompt at its cell; the xy prompt waits."""
     write_hexagon(workdir)
-    s = run_pty("opt3", cwd=workdir)
+    s = run_pty(program, cwd=workdir)
     s.wait_for("list file        = ")
     assert s.at(20, 6, 37) == " Local optimization - examples       "
-    assert s.at(20, 7, 37) == " Traveling salesman problem / 3-OPT  "
-    assert len(s.row(8)[19:56]) == 37 and s.row(8)[19:56].strip()
-    s.send("hexagon.lst\r")
-    s.wait_for("solutions file   = ")
-    s.send("hexagon.sol\r")
-    s.wait_for("data file        = ")
-    s.send("hexagon.dis\r")
-    s.wait_for("xy file          = ")
+    assert s.at(20, 7, 37) == f" Traveling salesman problem / {method}  "
+    assert len(s.row(8)[19:56].strip()) > 0
+    for name, label in (("hexagon.lst", "solutions file   = "), ("hexagon.sol", "data file        = "),
+                        ("hexagon.dis", "xy file          = ")):
+        s.send(name + "\r")
+        s.wait_for(label)
     assert s.at(20, 12, 30) == "list file        = hexagon.lst"
     assert s.at(20, 14, 30) == "solutions file   = hexagon.sol"
     assert s.at(20, 16, 30) == "data file        = hexagon.dis"
     assert s.at(20, 18, 19) == "xy file          = "
+    return s
+
+
+def test_dialog_board_applied_moves_and_bye(workdir):
+    s = start_dialog("opt3", "3-OPT", workdir)
     s.send("hexagon.xy\r")
     # Run 1 is drawn in the graphics display; G brings the board, and run 2
     # follows at once in the text display.
@@ -80,12 +95,7 @@ def test_dialog_board_applied_moves_and_bye(workdir):
     assert s.at(30, 18, 39) == "║              2  │        2400.0000  ║"
     assert s.at(30, 22, 39) == "║ ESC   - stop      G - graphic       ║"
     assert re.fullmatch(r" *\d+", s.at(10, 20, 6)), repr(s.at(10, 20, 6))
-    s.send("\x1b")
-    s.wait_for("B Y E")
-    assert s.at(30, 12, 5) == "B Y E"
-    s.send("\r")
-    assert s.finish() == 0
-    lines = read_list(workdir)
+    lines = stop_with_esc(s, workdir)
     assert lines[0] == " Local optimization - examples       "
     assert "Shortest cycle: " in lines
     assert lines[-2] == "        " + "     2400" + " > " + lines[-2][20:]
@@ -129,14 +139,15 @@ def test_xvfb_window_shows_the_tour(workdir, xvfb):
 
 def test_pipes_run_scripted_and_report(workdir):
     write_hexagon(workdir)
-    r = run_pipes("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"abc\x1b",
+    r = run_pipes("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"Gabc\x1b",
                   cwd=workdir)
     assert r.returncode == 0, r.stdout
     assert b"B Y E" in r.stdout
+    # G after run 1 (drawn) brings the board; four more runs follow.
     lines = read_list(workdir)
-    assert sum(1 for line in lines if re.fullmatch(r" {7}\d {5}2400 > .*", line)) == 4
+    assert sum(1 for line in lines if re.fullmatch(r" {7}\d {5}2400 > .*", line)) == 5
     with open(os.path.join(workdir, "hexagon.sol"), "rb") as f:
-        assert len(f.read().split(b"\r\n")) == 5  # four tours and the last line end
+        assert len(f.read().split(b"\r\n")) == 6  # five tours and the last line end
 
 
 def test_bad_tour_stops_with_file_and_line(workdir):
@@ -169,3 +180,18 @@ def test_interrupt_ends_after_the_run_with_report(workdir):
     assert s.finish() == 0
     lines = read_list(workdir)
     assert "\f" in lines and "Shortest cycle: " in lines
+
+
+def test_bundled_example_runs_from_the_command_line(workdir):
+    copy_example("burma14.dis", workdir)
+    copy_example("burma14.xy", workdir)
+    r = run_pipes("opt3", ["burma14.lst", "burma14.sol", "burma14.dis", "burma14.xy"], input_bytes=b"\x1b",
+                  cwd=workdir)
+    assert r.returncode == 0
+    lines = read_list(workdir, "burma14.lst")
+    assert lines[lines.index("MATRIX") + 2].startswith("   X  153  510 ")
+    runs = [line for line in lines if re.fullmatch(r" {7}\d{1,2} +\d+ > .*", line)]
+    assert runs and all(int(line.split()[1]) >= 3323 for line in runs)  # 3323 is the optimum
+    best = lines[-2]
+    assert int(best.split()[0]) == min(int(line.split()[1]) for line in runs)
+    assert sorted(int(v) for v in best.split(">")[1].split()) == list(range(1, 15))

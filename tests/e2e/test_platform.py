@@ -1,5 +1,7 @@
 """The platform probe as a user meets it: in a terminal read back by pyte,
 through pipes byte for byte, and with a window under Xvfb."""
+import ctypes
+import ctypes.util
 import os
 import signal
 import subprocess
@@ -99,6 +101,18 @@ def test_graphics_in_braille_cells_without_a_display():
     s.child.kill(signal.SIGTERM)
 
 
+def test_terminal_without_a_utf8_locale_still_draws_the_boxes():
+    env = base_env()
+    env["LANG"] = "C"
+    env.pop("LC_ALL", None)
+    env.pop("LC_CTYPE", None)
+    s = run_pty("platform_probe", env=env)
+    s.wait_for("Key:")
+    assert s.row(4).rstrip() == HEAD[3]
+    s.send("g\r")
+    assert s.finish() == 0
+
+
 def test_unknown_terminal_falls_back_to_plain_text():
     s = run_pty("platform_probe", env=base_env(term="no-such-terminal"))
     s.wait_for("Key:")
@@ -180,6 +194,24 @@ def test_plain_graphics_are_off_screen():
     assert r.stdout.endswith(plain(["[]", "Window key: 27", "Bye."]))
 
 
+def test_plain_output_with_keys_from_a_terminal():
+    # Standard output into a pipe, the keyboard still a terminal: single
+    # keys count without Enter, and the terminal's modes come back after.
+    child = pexpect.spawn("/bin/bash", ["-c", program("platform_probe") + " | cat; sleep 5"], env=base_env(),
+                          dimensions=(25, 80))
+    try:
+        child.expect("Key:", timeout=10)
+        assert not child.getecho()
+        child.send("g")
+        child.expect("Key: 103", timeout=10)
+        child.send("abc\r")
+        child.expect(r"\[abc\]\r\nBye\.", timeout=10)
+        time.sleep(0.5)
+        assert child.getecho()
+    finally:
+        child.close(force=True)
+
+
 # ------------------------------------------------------------------ window
 
 def window_pixels(display, window):
@@ -193,41 +225,98 @@ def window_pixels(display, window):
     return width, height, [data[y * width * 3:(y + 1) * width * 3] for y in range(height)]
 
 
-def test_window_shows_the_lines_and_takes_keys(xvfb, workdir):
-    env = base_env(display=xvfb)
-    probe = subprocess.Popen([program("platform_probe"), "graphics"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, env=env)
-    try:
-        probe.stdin.write(b"gline\n")
-        probe.stdin.flush()
-        found = subprocess.run(["xdotool", "search", "--sync", "--class", "platform_probe"], env=env,
+class WindowProbe:
+    """The probe with graphics under Xvfb, past its key and line reads, its
+    window found; standard input stays open."""
+
+    def __init__(self, display):
+        self.env = base_env(display=display)
+        self.proc = subprocess.Popen([program("platform_probe"), "graphics"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.env)
+        self.proc.stdin.write(b"gline\n")
+        self.proc.stdin.flush()
+        found = subprocess.run(["xdotool", "search", "--sync", "--class", "platform_probe"], env=self.env,
                                capture_output=True, timeout=30)
-        window = found.stdout.split()[0].decode()
-        screenshot(xvfb, os.path.join(workdir, "screen.png"))
+        self.window = found.stdout.split()[0].decode()
 
-        def white(x, y):
-            return rows[y][x * 3:x * 3 + 3] == b"\xff\xff\xff"
+    def output(self):
+        out, _ = self.proc.communicate(timeout=30)
+        return self.proc.returncode, out
 
-        deadline = time.time() + 10
-        while True:
-            width, height, rows = window_pixels(xvfb, window)
-            scale = width // 640
-            if white(320 * scale, 300 * scale) or time.time() > deadline:
-                break
-            time.sleep(0.1)
-        # 640 x 480 scaled by a whole factor for the large screen.
-        assert (width, height) == (640 * scale, 480 * scale) and scale >= 2
-        assert all(white(x * scale, 100 * scale) for x in range(50, 591, 7))   # across at y = 100
-        assert all(white(320 * scale, y * scale) for y in range(20, 461, 7))   # down at x = 320
-        assert all(white(x * scale, x * scale) for x in range(0, 480, 7))      # the clipped diagonal
-        assert not any(white(x * scale, 300 * scale) for x in (10, 100, 319, 321, 500, 639))
-        assert not white(600 * scale, 100 * scale) and not white(320 * scale, 470 * scale)
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
 
-        subprocess.run(["xdotool", "key", "--window", window, "g"], env=env, check=True, timeout=30)
-        out, _ = probe.communicate(timeout=30)
-    finally:
-        if probe.poll() is None:
-            probe.kill()
-            probe.wait()
-    assert probe.returncode == 0
+
+@pytest.fixture
+def window_probe(xvfb):
+    probe = WindowProbe(xvfb)
+    yield probe
+    probe.close()
+
+
+def send_close_request(display, window):
+    """What a window manager sends when the close button is pressed."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    assert dpy
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def test_window_shows_the_lines_and_takes_keys(xvfb, window_probe, workdir):
+    def white(x, y):
+        return rows[y][x * 3:x * 3 + 3] == b"\xff\xff\xff"
+
+    deadline = time.time() + 10
+    while True:
+        width, height, rows = window_pixels(xvfb, window_probe.window)
+        scale = width // 640
+        if white(320 * scale, 300 * scale) or time.time() > deadline:
+            break
+        time.sleep(0.1)
+    screenshot(xvfb, os.path.join(workdir, "screen.png"))
+    # 640 x 480 scaled by a whole factor for the large screen.
+    assert (width, height) == (640 * scale, 480 * scale) and scale >= 2
+    assert all(white(x * scale, 100 * scale) for x in range(50, 591, 7))   # across at y = 100
+    assert all(white(320 * scale, y * scale) for y in range(20, 461, 7))   # down at x = 320
+    assert all(white(x * scale, x * scale) for x in range(0, 480, 7))      # the clipped diagonal
+    assert not any(white(x * scale, 300 * scale) for x in (10, 100, 319, 321, 500, 639))
+    assert not white(600 * scale, 100 * scale) and not white(320 * scale, 470 * scale)
+
+    subprocess.run(["xdotool", "key", "--window", window_probe.window, "g"], env=window_probe.env, check=True,
+                   timeout=30)
+    code, out = window_probe.output()
+    assert code == 0
     assert out.endswith(plain(["[line]", "Window key: 103", "Bye."]))
+
+
+def test_window_close_button_acts_like_escape(xvfb, window_probe):
+    send_close_request(xvfb, window_probe.window)
+    code, out = window_probe.output()
+    assert code == 0
+    assert out.endswith(plain(["[line]", "Window key: 27", "Bye."]))

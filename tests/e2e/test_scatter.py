@@ -75,8 +75,8 @@ def test_command_line_error_leaves_an_empty_file(workdir, count, rng):
 
 def test_a_file_that_cannot_be_created_is_a_runtime_error(workdir):
     r = run_pipes("scatter", ["no/such/test", "10", "1000"], cwd=workdir)
-    assert r.returncode == 2
-    assert r.stdout == b"Runtime error 002 at creating xy file no/such/test.xy.\n"
+    assert r.returncode == 3
+    assert r.stdout == b"Runtime error 003 at creating xy file no/such/test.xy.\n"
 
 
 def test_two_runs_differ(workdir):

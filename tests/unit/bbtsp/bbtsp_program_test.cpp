@@ -194,6 +194,23 @@ TEST_F(BbtspProgram, BadTourIsRefusedNamingFileAndLine) {
   }
 }
 
+TEST_F(BbtspProgram, CostsBeyondThirtyTwoBitsNeverWrap) {
+  // Every cell lies above infinity, so no tour is better than the file's;
+  // the file's tour (3.3e9) still beats 1 2 3 (6e9) as the start tour.
+  Write("h.dis",
+        "huge\r\n3\r\n"
+        "0 2000000000 1100000000\r\n"
+        "1100000000 0 2000000000\r\n"
+        "2000000000 1100000000 0\r\n");
+  Write("h.sol", "  1  3  2\r\n");
+  EXPECT_EQ(Run("h.lst\nh.sol\nh.dis\n\n"), 0);
+  const std::string list = Read("h.lst");
+  EXPECT_NE(list.find("    1. cycle cost = 3300000000\r\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("counter =      1\r\nShortest cycle:\r\n  1  3  2\r\ncost = 3300000000\r\n"),
+            std::string::npos)
+      << list;
+}
+
 TEST_F(BbtspProgram, RefusesFewerThanTwoNodes) {
   Write("o.dis", "one\r\n1\r\n0\r\n");
   EXPECT_EQ(Run("o.lst\no.sol\no.dis\n\n"), 0);

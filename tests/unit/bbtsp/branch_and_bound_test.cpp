@@ -198,6 +198,7 @@ TEST(BbtspFastSearch, MatchesTheReferenceEventForEvent) {
       {"negative entries", -20, 30, false},   {"large entries", 0, 50000000, false},
   };
   std::mt19937 gen(5);
+  int stuck_blocks = 0;
   for (const Family& f : families) {
     for (int round = 0; round < 40; ++round) {
       const int n = 2 + round % 14;
@@ -215,8 +216,10 @@ TEST(BbtspFastSearch, MatchesTheReferenceEventForEvent) {
       ASSERT_EQ(fast_m, before);
       ASSERT_EQ(ref_m, before);
       ASSERT_EQ(fast.cost, TourCost(before, fast.tour, n)) << "the reported cost is the tour's";
+      for (const std::string& e : fast_log.events) stuck_blocks += e.find("D") == 0 && e.find(" < r = ") != std::string::npos;
     }
   }
+  EXPECT_GT(stuck_blocks, 0) << "the negative entries should have led to stuck sub-problems";
 }
 
 TEST(BbtspProgress, ShorterLinesLeaveTheOldTailVisible) {

@@ -67,7 +67,7 @@ TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {
   EXPECT_EQ(missing.where(), "appending to solutions file " + dir.Path("none.sol"));
 
   IoError no_dir = CaughtIoError([&] { TextWriter out(dir.Path("no/such.lst"), "list file", TextWriter::Mode::Create); });
-  EXPECT_EQ(no_dir.code(), 2);
+  EXPECT_EQ(no_dir.code(), 3);  // path not found: the folder is missing
   EXPECT_EQ(no_dir.where(), "creating list file " + dir.Path("no/such.lst"));
 
   IoError is_dir = CaughtIoError([&] { TextWriter out(dir.Path(""), "list file", TextWriter::Mode::Create); });

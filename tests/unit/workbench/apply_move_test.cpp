@@ -8,6 +8,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/test_backend.h"
+#include "workbench_test_support.h"
 #include "workbench/three_opt_step.h"
 #include "workbench/tour_drawing.h"
 #include "workbench/two_opt_step.h"
@@ -89,6 +90,19 @@ struct Picture {
 
 const Seq kStart = {1, 7, 3, 9, 5, 2, 8, 4, 6, 10, 11};
 
+// Applies the move to kStart drawn in exclusive-or mode: the successor
+// array holds `expected`, the picture is `expected` drawn afresh, and the
+// move paused once.
+template <class Move>
+void CheckMove(const Move& mv, const Seq& expected) {
+  Picture pic(kStart);
+  std::vector<int> next = SuccessorsOf(kStart);
+  ApplyMove(mv, next.data(), &pic.picture);
+  EXPECT_EQ(CycleFrom1(next, static_cast<int>(kStart.size())), Rotated(expected));
+  EXPECT_TRUE(pic.tp.platform().graphics().framebuffer().pixels() == FreshPicture(expected, pic.pts));
+  EXPECT_EQ(pic.tp.record().pauses, std::vector<int>{500});
+}
+
 TEST(WorkbenchApplyMove, ReversePath) {
   //  1 -> 2 -> 3 -> 4 -> 5 -> 6 -> 1; reversing 2..5 points 3, 4, 5 back.
   std::vector<int> next = SuccessorsOf({1, 2, 3, 4, 5, 6});
@@ -125,12 +139,7 @@ TEST(WorkbenchApplyMove, EveryThreeOptMoveGivesItsReconnection) {
           } else {
             expected = Concat({p2, p1, p3});
           }
-          Picture pic(kStart);
-          std::vector<int> next = SuccessorsOf(kStart);
-          ApplyMove(mv, next.data(), &pic.picture);
-          EXPECT_EQ(CycleFrom1(next, n), Rotated(expected));
-          EXPECT_TRUE(pic.tp.platform().graphics().framebuffer().pixels() == FreshPicture(expected, pic.pts));
-          EXPECT_EQ(pic.tp.record().pauses, std::vector<int>{500});
+          CheckMove(mv, expected);
           ++moves;
         }
   EXPECT_EQ(moves, n * (n - 3) * (n - 4));
@@ -146,12 +155,7 @@ TEST(WorkbenchApplyMove, EveryTwoOptMoveReversesItsPath) {
       Seq path = Path(kStart, i + 1, j - i);  // b..c
       std::reverse(path.begin(), path.end());
       Seq expected = Concat({Path(kStart, 0, i + 1), path, Path(kStart, j + 1, n - j - 1)});
-      Picture pic(kStart);
-      std::vector<int> next = SuccessorsOf(kStart);
-      ApplyMove(mv, next.data(), &pic.picture);
-      EXPECT_EQ(CycleFrom1(next, n), Rotated(expected));
-      EXPECT_TRUE(pic.tp.platform().graphics().framebuffer().pixels() == FreshPicture(expected, pic.pts));
-      EXPECT_EQ(pic.tp.record().pauses, std::vector<int>{500});
+      CheckMove(mv, expected);
     }
 }
 
@@ -172,13 +176,7 @@ TEST(WorkbenchTourPicture, DrawTourOfOneAndTwoNodes) {
   tp.platform().graphics().SetWriteMode(DrawMode::ExclusiveOr);
   Points pts(2);
   TourPicture picture(tp.platform(), pts.sx, pts.sy);
-  Framebuffer frame_only;
-  frame_only.SetMode(DrawMode::ExclusiveOr);
-  const int mx = Framebuffer::kWidth - 1, my = Framebuffer::kHeight - 1;
-  frame_only.Line(5, my - 5, mx, my - 5);
-  frame_only.Line(5, my - 5, 5, 5);
-  frame_only.Line(5, 5, mx, 5);
-  frame_only.Line(mx, my - 5, mx, 5);
+  Framebuffer frame_only = FramePicture();
   // Two nodes: the edge is drawn twice and so vanishes again.
   picture.DrawTour(Tour{0, 2, 1}, 2);
   EXPECT_TRUE(tp.platform().graphics().framebuffer().pixels() == frame_only.pixels());

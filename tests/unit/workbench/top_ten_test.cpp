@@ -25,6 +25,16 @@ BoardSettings Settings() {
   return s;
 }
 
+// The first six lines, the same on the screen and in the list file.
+const std::vector<std::string> kBoardHead = {
+      "╔═════════════════════════════════════╗",
+      "╟────────    T O P   T E N    ────────╢",
+      "╠═════════════════════════════════════╣",
+      "║ Local optimization - examples       ║",
+      "║ Traveling salesman problem / 3-OPT  ║",
+      "╠════╤════════════╤═══════════════════╣",
+};
+
 // Columns 30 onwards of every board row, as the user reads them.
 std::vector<std::string> BoardRows(const TextScreen& screen) {
   std::vector<std::string> rows;
@@ -45,13 +55,8 @@ TEST(WorkbenchTopTen, EmptyBoardPicture) {
   TopTen board;
   board.filled = 5;
   DrawTopTenBoard(tp.platform(), board, Settings(), true);
-  const std::vector<std::string> expected = {
-      "╔═════════════════════════════════════╗",
-      "╟────────    T O P   T E N    ────────╢",
-      "╠═════════════════════════════════════╣",
-      "║ Local optimization - examples       ║",
-      "║ Traveling salesman problem / 3-OPT  ║",
-      "╠════╤════════════╤═══════════════════╣",
+  std::vector<std::string> expected = kBoardHead;
+  const std::vector<std::string> places = {
       "║  1 │            │                   ║",
       "║  2 │            │                   ║",
       "║  3 │            │                   ║",
@@ -71,6 +76,7 @@ TEST(WorkbenchTopTen, EmptyBoardPicture) {
       "║ SPACE - step                        ║",
       "╚═════════════════════════════════════╝",
   };
+  expected.insert(expected.end(), places.begin(), places.end());
   EXPECT_EQ(BoardRows(tp.screen()), expected);
   EXPECT_EQ(board.filled, 0);
   for (int s = 1; s <= 11; ++s) EXPECT_EQ(board.slots[s].value, kTopTenEmptyValue) << s;
@@ -200,14 +206,9 @@ TEST(WorkbenchTopTen, ListCopy) {
     WriteTopTenToList(list, board, Settings());
   }
   std::vector<std::string> lines = ReadLinesCp437(path);
-  const std::vector<std::string> expected = {
-      "\f",
-      "╔═════════════════════════════════════╗",
-      "╟────────    T O P   T E N    ────────╢",
-      "╠═════════════════════════════════════╣",
-      "║ Local optimization - examples       ║",
-      "║ Traveling salesman problem / 3-OPT  ║",
-      "╠════╤════════════╤═══════════════════╣",
+  std::vector<std::string> expected = {"\f"};
+  expected.insert(expected.end(), kBoardHead.begin(), kBoardHead.end());
+  const std::vector<std::string> places = {
       "║  1 │         3  │        1234.0000  ║",
       "║  2 │         1  │        1300.0000  ║",
       "║  3 │         0  │                   ║",
@@ -224,6 +225,7 @@ TEST(WorkbenchTopTen, ListCopy) {
       "║ Restarts improved one move at a time║",
       "╚═════════════════════════════════════╝",
   };
+  expected.insert(expected.end(), places.begin(), places.end());
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(ReadBytes(path).find("\r\n") != std::string::npos);
 }

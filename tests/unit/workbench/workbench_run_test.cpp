@@ -275,13 +275,7 @@ TEST(WorkbenchRun, GraphicsPausesOfARun) {
   EXPECT_EQ(t.tp.record().pauses, (std::vector<int>{1000, 500, 1000}));
   // Toggling the move's edges left the picture of the final tour: the frame
   // and the circle, as if drawn afresh.
-  Framebuffer expected;
-  expected.SetMode(DrawMode::ExclusiveOr);
-  const int mx = Framebuffer::kWidth - 1, my = Framebuffer::kHeight - 1;
-  expected.Line(5, my - 5, mx, my - 5);
-  expected.Line(5, my - 5, 5, 5);
-  expected.Line(5, 5, mx, 5);
-  expected.Line(mx, my - 5, mx, 5);
+  Framebuffer expected = FramePicture();
   const int sx[] = {0, 576, 449, 195, 68, 195, 449}, sy[] = {0, 237, 73, 73, 237, 401, 401};
   for (int v = 1; v <= 6; ++v) {
     int w = v % 6 + 1, lo = std::min(v, w), hi = std::max(v, w);
@@ -352,6 +346,34 @@ TEST(WorkbenchRun, XyFileOfFewerNodesSetsTheCount) {
   // Four nodes: no 3-OPT move exists; the switch run keeps 1, 2, 3, 4.
   ASSERT_EQ(s.RunLines().size(), 2u);
   EXPECT_EQ(s.RunLines()[1], TourLine(1, 400 + 400 + 400 + 800, "  1  2  3  4"));
+}
+
+// Node counts without moves: every run keeps its start tour, nothing is read
+// outside the tables.
+TEST(WorkbenchRun, TinyNodeCounts) {
+  struct Case {
+    int n;
+    const char* tour;  // opt3's switch run keeps 1, 2, ..., n
+    int cost;
+  };
+  const Case cases[] = {{0, "", 0}, {1, "  1", 0}, {2, "  1  2", 800}, {3, "  1  2  3", 1493}};
+  for (const Case& c : cases) {
+    for (const WorkbenchVariant* v : {&Opt3Variant(), &Opt2Variant()}) {
+      SCOPED_TRACE(testing::Message() << v->program << " n " << c.n);
+      Session s("", true);
+      std::string xy = std::to_string(c.n) + " 1000\r\n";
+      for (int i = 0; i < std::max(c.n, 1); ++i) xy += "500 500\r\n";
+      WriteBytes(s.xy, xy);
+      ASSERT_EQ(s.Run(*v, "ab"), 0);
+      ASSERT_EQ(s.LoggedRuns(), 3);
+      Lines runs = s.RunLines();
+      if (v == &Opt3Variant()) {
+        EXPECT_EQ(runs[1], TourLine(1, c.cost, c.tour));
+      }
+      for (int r = 1; r <= 3; ++r) EXPECT_EQ(runs[2 * r - 1].substr(0, 17), TourLine(r, c.cost, "").substr(0, 17));
+      EXPECT_EQ(s.ListLines().back(), BestLine(c.cost, TourOf(runs[1])));
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/distance_matrix.h"
 #include "common/random.h"
 #include "platform/cp437.h"
+#include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
@@ -94,6 +95,18 @@ inline std::string XyFileText(int n) {
   std::string s = std::to_string(n) + " 1000\r\n";
   for (int v = 1; v <= n; ++v) s += std::to_string(37 * v % 1000) + " " + std::to_string(91 * v % 1000) + "\r\n";
   return s;
+}
+
+// An exclusive-or framebuffer holding the frame of the drawing area.
+inline Framebuffer FramePicture() {
+  Framebuffer fb;
+  fb.SetMode(DrawMode::ExclusiveOr);
+  const int mx = Framebuffer::kWidth - 1, my = Framebuffer::kHeight - 1;
+  fb.Line(5, my - 5, mx, my - 5);
+  fb.Line(5, my - 5, 5, 5);
+  fb.Line(5, 5, mx, 5);
+  fb.Line(mx, my - 5, mx, 5);
+  return fb;
 }
 
 // The text screen as it stood at one pause.

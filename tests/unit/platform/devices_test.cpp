@@ -1,0 +1,106 @@
+// The small real devices: the clock, the speaker, the lazily chosen
+// graphics device, the interrupt flag and the exit guards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/bell_speaker.h"
+#include "platform/graphics_choice.h"
+#include "platform/graphics_offscreen.h"
+#include "platform/signals.h"
+#include "platform/system_clock.h"
+
+namespace tsp {
+namespace {
+
+TEST(PlatformDevices, ClockSleepsTheWholePauseAndPumpsMeanwhile) {
+  auto clock = MakeSystemClock();
+  int pumps = 0;
+  const auto start = std::chrono::steady_clock::now();
+  clock->SleepPumping(50, [&pumps] { ++pumps; });
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_GE(pumps, 3);  // at least every 10 ms or so, not once at the end
+}
+
+TEST(PlatformDevices, SpeakerRingsOncePerSound) {
+  int rings = 0;
+  auto speaker = MakeBellSpeaker([&rings] { ++rings; });
+  speaker->Sound(300);
+  speaker->Sound(400);  // still sounding
+  speaker->NoSound();
+  speaker->Sound(300);
+  EXPECT_EQ(rings, 2);
+  auto silent = MakeBellSpeaker(nullptr);
+  silent->Sound(300);  // no bell, no failure
+  silent->NoSound();
+}
+
+TEST(PlatformDevices, GraphicsDeviceIsChosenAtTheFirstStartOnly) {
+  int choices = 0;
+  auto device = MakeChosenGraphics([&choices] {
+    ++choices;
+    return MakeOffscreenGraphics();
+  });
+  EXPECT_EQ(choices, 0);  // a program that never draws never looks
+  EXPECT_EQ(device->Open(), 0);
+  device->Close();
+  EXPECT_EQ(device->Open(), 0);
+  EXPECT_EQ(choices, 1);
+}
+
+TEST(PlatformDevices, FirstInterruptOnlyRaisesTheFlagWhileCaught) {
+  SetInterruptCatching(true);
+  EXPECT_FALSE(InterruptRequested());
+  std::raise(SIGINT);
+  EXPECT_TRUE(InterruptRequested());
+  SetInterruptCatching(false);
+  SetInterruptCatching(true);  // a new catch starts afresh
+  EXPECT_FALSE(InterruptRequested());
+  SetInterruptCatching(false);
+}
+
+class TellingGuard : public ExitGuard {
+ public:
+  void RestoreFromSignal(int) noexcept override { (void)!write(2, "restored\n", 9); }
+  void RestoreAtExit() noexcept override { (void)!write(2, "at exit\n", 8); }
+};
+
+TEST(PlatformDevicesDeathTest, GuardsRunAndTheSignalStillEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TellingGuard guard;
+  EXPECT_EXIT(
+      {
+        AddExitGuard(&guard);
+        std::raise(SIGTERM);
+      },
+      testing::KilledBySignal(SIGTERM), "restored");
+  // A second interrupt while caught ends the program as usual.
+  EXPECT_EXIT(
+      {
+        AddExitGuard(&guard);
+        SetInterruptCatching(true);
+        std::raise(SIGINT);
+        std::raise(SIGINT);
+      },
+      testing::KilledBySignal(SIGINT), "restored");
+  EXPECT_EXIT(
+      {
+        AddExitGuard(&guard);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "at exit");
+  EXPECT_EXIT(
+      {
+        RemoveExitGuard(&guard);
+        AddExitGuard(&guard);
+        RemoveExitGuard(&guard);
+        std::exit(4);
+      },
+      testing::ExitedWithCode(4), "^$");
+}
+
+}  // namespace
+}  // namespace tsp

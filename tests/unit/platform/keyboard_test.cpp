@@ -1,0 +1,107 @@
+// Key reads and line reads through the platform, with scripted keys.
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+#include "platform/test_backend.h"
+
+namespace tsp {
+namespace {
+
+TEST(PlatformKeyboard, ReadLineEchoesAtTheCursorAndMovesToTheNextRow) {
+  TestPlatform t;
+  t.screen().GotoXY(10, 3);
+  t.screen().Write("name: ");
+  t.Type("test.dis\n");
+  EXPECT_EQ(t.platform().ReadLine(20), "test.dis");
+  EXPECT_EQ(t.screen().RowText(3), "         name: test.dis");
+  EXPECT_EQ(t.screen().cursor_column(), 1);
+  EXPECT_EQ(t.screen().cursor_row(), 4);
+}
+
+TEST(PlatformKeyboard, ReadLineBackspaceEdits) {
+  TestPlatform t;
+  t.Type("abx");
+  t.TypeKey(kKeyBackspace);
+  t.Type("c");
+  t.TypeKey(127);  // DEL, as many terminals send it
+  t.TypeKey(kKeyBackspace);
+  t.TypeKey(kKeyBackspace);
+  t.TypeKey(kKeyBackspace);  // one too many: nothing left to take
+  t.Type("z\n");
+  EXPECT_EQ(t.platform().ReadLine(10), "z");
+  EXPECT_EQ(t.screen().RowText(1), "z");
+}
+
+TEST(PlatformKeyboard, ReadLineBackspaceAcrossTheRowStart) {
+  TestPlatform t;
+  t.screen().GotoXY(79, 1);
+  t.Type("abc");
+  t.TypeKey(kKeyBackspace);
+  t.TypeKey(kKeyBackspace);
+  t.Type("\n");
+  EXPECT_EQ(t.platform().ReadLine(10), "a");
+  EXPECT_EQ(t.screen().RowText(1), std::string(78, ' ') + "a");
+  EXPECT_EQ(t.screen().RowText(2), "");
+}
+
+TEST(PlatformKeyboard, ReadLineKeepsTheFirstCharactersAndDropsTheRest) {
+  TestPlatform t;
+  t.Type("abcdefgh\nnext\n");
+  EXPECT_EQ(t.platform().ReadLine(5), "abcde");
+  EXPECT_EQ(t.screen().RowText(1), "abcdefgh");  // all of it was echoed
+  EXPECT_EQ(t.platform().ReadLine(0), "");        // a wait for Enter
+  EXPECT_EQ(t.screen().RowText(2), "next");
+}
+
+TEST(PlatformKeyboard, ReadLineIgnoresKeysThatAreNoCharacters) {
+  TestPlatform t;
+  t.TypeKey(kKeyEscape);
+  t.TypeKey(kKeyUp);
+  t.Type("ok\n");
+  EXPECT_EQ(t.platform().ReadLine(10), "ok");
+}
+
+TEST(PlatformKeyboard, KeysAndLinesComeInTheOrderTyped) {
+  TestPlatform t;
+  t.Type("gfile.sol\n x");
+  Platform& p = t.platform();
+  EXPECT_TRUE(p.KeyPressed());
+  EXPECT_EQ(p.ReadKey(), 'g');
+  EXPECT_EQ(p.ReadLine(20), "file.sol");
+  EXPECT_TRUE(p.KeyPressed());
+  EXPECT_TRUE(p.KeyPressed());  // looking does not take
+  EXPECT_EQ(p.ReadKey(), ' ');
+  EXPECT_EQ(p.ReadKey(), 'x');
+  EXPECT_EQ(t.screen().RowText(1), "file.sol");  // keys are not echoed
+}
+
+TEST(PlatformKeyboard, EndOfInput) {
+  TestPlatform t;
+  t.Type("par");
+  Platform& p = t.platform();
+  EXPECT_EQ(p.ReadLine(10), "par");  // what was typed so far
+  EXPECT_EQ(t.screen().cursor_row(), 2);  // ended like a line
+  EXPECT_TRUE(p.InputEnded());
+  EXPECT_TRUE(p.KeyPressed());
+  EXPECT_EQ(p.ReadKey(), kKeyEscape);
+  EXPECT_EQ(p.ReadKey(), kKeyEscape);
+  EXPECT_EQ(p.ReadLine(10), "");
+  EXPECT_EQ(t.screen().cursor_row(), 2);  // nothing typed: the cursor stays
+}
+
+TEST(PlatformKeyboard, PausesAreRecordedAndReturnAtOnce) {
+  TestPlatform t;
+  for (int i = 0; i < 11; ++i) t.platform().Pause(500);
+  EXPECT_EQ(t.record().paused_ms, 5500);
+  EXPECT_EQ(t.record().pauses.size(), 11u);
+}
+
+TEST(PlatformKeyboard, SoundAndSilenceAreRecorded) {
+  TestPlatform t;
+  t.platform().Sound(300);
+  t.platform().NoSound();
+  EXPECT_EQ(t.record().sounds, (std::vector<int>{300, 0}));
+}
+
+}  // namespace
+}  // namespace tsp

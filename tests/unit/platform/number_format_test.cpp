@@ -1,0 +1,70 @@
+#include "platform/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace tsp {
+namespace {
+
+struct IntCase {
+  std::int64_t value;
+  int width;
+  const char* text;
+};
+
+TEST(PlatformNumberFormat, Integers) {
+  const IntCase cases[] = {
+      {42, 5, "   42"},                                                  // right-aligned
+      {-42, 5, "  -42"},                                                 // the sign takes room
+      {123456, 3, "123456"},                                             // widened, never cut
+      {-7, 0, "-7"},                                                     // width 0: bare digits
+      {0, 0, "0"},
+      {0, 2, " 0"},
+      {std::numeric_limits<std::int64_t>::min(), 0, "-9223372036854775808"},  // no overflow
+  };
+  for (const IntCase& c : cases) {
+    EXPECT_EQ(FormatInt(c.value, c.width), c.text) << c.value << " in " << c.width;
+    std::string appended = "x";
+    AppendInt(appended, c.value, c.width);
+    EXPECT_EQ(appended, std::string("x") + c.text);
+  }
+}
+
+struct FixedCase {
+  double value;
+  int width;
+  int decimals;
+  const char* text;
+};
+
+TEST(PlatformNumberFormat, FixedPoint) {
+  const FixedCase cases[] = {
+      {1234, 0, 4, "1234.0000"},
+      {1234, 12, 4, "   1234.0000"},
+      {-3.25, 8, 2, "   -3.25"},
+      {1.0E30, 0, 4, "1000000000000000019884624838656.0000"},  // the exact binary value
+      {163.5, 0, 0, "164"},                                   // halves away from zero
+      {2.5, 0, 0, "3"},
+      {-0.5, 0, 0, "-1"},
+      {-2.5, 4, 0, "  -3"},
+      {0.125, 0, 2, "0.13"},    // an exact tie with decimals
+      {1.005, 0, 2, "1.00"},    // no tie: 1.005 is just below in binary
+      {2.4999, 0, 0, "2"},
+      {99.96, 5, 1, "100.0"},   // widened by the rounding
+  };
+  for (const FixedCase& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text) << c.value << " " << c.width << ":" << c.decimals;
+  }
+}
+
+TEST(PlatformNumberFormat, RoundsHalvesAwayFromZero) {
+  EXPECT_EQ(RoundHalfAway(163.5), 164);
+  EXPECT_EQ(RoundHalfAway(2.5), 3);
+  EXPECT_EQ(RoundHalfAway(-0.5), -1);
+  EXPECT_EQ(RoundHalfAway(-2.4), -2);
+}
+
+}  // namespace
+}  // namespace tsp
