@@ -17,7 +17,7 @@
 namespace tsp {
 namespace {
 
-constexpr int kTours = 64;
+constexpr int kTours = 8;
 
 // A symmetric problem with entries 0..1000 and random tours over it.
 struct Instance {

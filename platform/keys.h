@@ -13,6 +13,8 @@ inline constexpr int kKeySpecial = 256;
 // Internal: the keyboard's input has ended (a closed pipe). Programs never
 // see it: ReadKey turns it into ESC.
 inline constexpr int kKeyEndOfInput = -1;
+// Internal: a caught interrupt ended a wait. ReadKey turns it into ESC.
+inline constexpr int kKeyInterrupted = -2;
 
 // Keys without a byte: kKeySpecial plus the PC's extended key code, the
 // number that follows the 0 byte on a PC keyboard.

@@ -20,8 +20,10 @@ int Platform::PeekKey(bool wait) {
     int k = devices_.keys->Peek();
     if (k == kKeyEndOfInput) input_ended_ = true;
     if (k != 0 || !wait) return k;
-    // With a window open, wake up regularly so it keeps answering.
-    devices_.keys->WaitFor(graphics_.active() ? 10 : -1);
+    if (Interrupted()) return kKeyInterrupted;
+    // With a window open, wake up regularly so it keeps answering; while
+    // interrupts are caught, so that one ends the wait.
+    devices_.keys->WaitFor(graphics_.active() ? 10 : catch_interrupts_ ? 50 : -1);
   }
 }
 
@@ -31,7 +33,7 @@ int Platform::TakeKey() {
     devices_.window_keys->pop_front();
     return k;
   }
-  if (k == kKeyEndOfInput) return k;
+  if (k == kKeyEndOfInput || k == kKeyInterrupted) return k;
   return devices_.keys->Take();
 }
 
@@ -52,7 +54,7 @@ int Platform::ReadKey() {
   if (input_ended_) return kKeyEscape;
   BeforeWait();
   int k = TakeKey();
-  return k == kKeyEndOfInput ? kKeyEscape : k;
+  return k == kKeyEndOfInput || k == kKeyInterrupted ? kKeyEscape : k;
 }
 
 std::string Platform::ReadLine(std::size_t keep) {
@@ -60,6 +62,7 @@ std::string Platform::ReadLine(std::size_t keep) {
   std::string typed;
   while (!input_ended_) {
     int k = TakeKey();
+    if (k == kKeyInterrupted) break;
     if (k == kKeyEndOfInput) {
       // A last line without its Enter still ends like one.
       if (!typed.empty()) screen_.LineEnd();
@@ -118,7 +121,12 @@ void Platform::Present() {
   graphics_.Present();
 }
 
-void Platform::CatchInterrupts(bool on) { SetInterruptCatching(on); }
+void Platform::CatchInterrupts(bool on) {
+  catch_interrupts_ = on;
+  SetInterruptCatching(on);
+}
+
+bool Platform::Interrupted() const { return catch_interrupts_ && tsp::InterruptRequested(); }
 
 bool Platform::InterruptRequested() const { return tsp::InterruptRequested(); }
 

@@ -82,6 +82,8 @@ class Platform {
   // kKeyEndOfInput. With wait, blocks until there is one.
   int PeekKey(bool wait);
   int TakeKey();
+  // A caught interrupt is waiting to end the current wait.
+  bool Interrupted() const;
   void BeforeWait();
 
   Devices devices_;
@@ -89,6 +91,7 @@ class Platform {
   Graphics graphics_;
   bool input_ended_ = false;
   bool finished_ = false;
+  bool catch_interrupts_ = false;
 };
 
 // The platform of a real program run: ncursesw when standard output is a

@@ -10,21 +10,11 @@
 namespace tsp {
 namespace {
 
-// How often step mode looks at the keyboard while it waits.
-constexpr int kKeyPollMs = 20;
-
 // The key variable as the loop sees it: an interrupt request reads as ESC.
 int Checked(Platform& platform, int key) { return platform.InterruptRequested() ? kKeyEscape : key; }
 
-// Step mode: waits for a key by polling the keyboard, so that an interrupt
-// request ends the wait as well.
-int WaitForKey(Platform& platform) {
-  while (!platform.KeyPressed()) {
-    if (platform.InterruptRequested()) return kKeyEscape;
-    platform.Pause(kKeyPollMs);
-  }
-  return Checked(platform, platform.ReadKey());
-}
+// Step mode: waits for a key; a caught interrupt ends the wait as ESC.
+int WaitForKey(Platform& platform) { return Checked(platform, platform.ReadKey()); }
 
 void SwitchDisplay(Platform& platform, WorkbenchState& s) {
   s.graphics_display = !s.graphics_display;

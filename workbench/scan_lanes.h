@@ -67,6 +67,16 @@ template <typename V, typename L>
   return __builtin_shuffle(v, V{});
 }
 
+// True when any lane of a comparison's result is set.
+template <typename V>
+[[gnu::always_inline]] inline bool AnyLane(V mask) {
+  std::uint64_t words[sizeof(V) / 8];
+  std::memcpy(words, &mask, sizeof mask);
+  std::uint64_t any = 0;
+  for (std::uint64_t w : words) any |= w;
+  return any != 0;
+}
+
 // True when this CPU runs AVX2 code.
 inline bool CpuHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)

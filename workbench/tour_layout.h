@@ -37,25 +37,17 @@ struct PackedMatrix {
 };
 
 // node[q]: the 0-based node at position q, for q < positions (>= n).
-inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node) {
+// Walking the tour one step at a time waits on every load; so first the
+// node four steps on from each node is looked up (independent loads), the
+// walk takes four steps at a time, and the nodes in between follow.
+inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node, std::vector<int>& four_on) {
   node.resize(positions);
-  for (int q = 0, x = 1; q < n; ++q, x = next[x]) node[q] = x - 1;
-  for (int q = n; q < positions; ++q) node[q] = node[q - n];
-}
-
-// The same, and edge[q] = M(node q, node q + 1) for q < n, taken while
-// walking the tour (the walk waits on each load anyway).
-inline void LayOutTour(const PackedMatrix& pm, const int* next, int positions, std::vector<int>& node,
-                       std::vector<std::int32_t>& edge) {
-  const int n = pm.n;
-  node.resize(positions);
-  edge.resize(n);
-  for (int q = 0, x = 1; q < n; ++q) {
-    const int y = next[x];
-    node[q] = x - 1;
-    edge[q] = pm(x - 1, y - 1);
-    x = y;
-  }
+  four_on.resize(n + 1);
+  for (int x = 1; x <= n; ++x) four_on[x] = next[next[next[next[x]]]];
+  int x = 1;
+  for (int q = 0; q < n; q += 4, x = four_on[x]) node[q] = x - 1;
+  for (int q = 1; q < n; ++q)
+    if (q % 4 != 0) node[q] = next[node[q - 1] + 1] - 1;
   for (int q = n; q < positions; ++q) node[q] = node[q - n];
 }
 

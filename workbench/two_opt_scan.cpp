@@ -101,16 +101,20 @@ struct RowScan {
   L* lane_row;          // and the first row that reached it
 };
 
+// Lanes of table cells from `at` on.
+template <typename V, typename L>
+[[gnu::always_inline]] inline V Costs(const std::int16_t* at) {
+  if constexpr (sizeof(L) == 2)
+    return lanes::Load<V>(at);
+  else
+    return lanes::LoadWidened<V>(at);
+}
+
 template <typename L, int kBytes>
 [[gnu::always_inline]] inline void ScanRows(const RowScan<L>& s) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  auto costs = [](const std::int16_t* at) __attribute__((always_inline)) {
-    if constexpr (sizeof(L) == 2)
-      return lanes::Load<V>(at);
-    else
-      return lanes::LoadWidened<V>(at);
-  };
+  auto costs = [](const std::int16_t* at) __attribute__((always_inline)) { return Costs<V, L>(at); };
   const int n = s.n;
   V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1)), row = V{};
   const V one = lanes::Splat<V>(static_cast<L>(1));
@@ -131,6 +135,23 @@ template <typename L, int kBytes>
   lanes::Store(s.lane_row, best_row);
 }
 
+// The first q of row p whose gain is `gain` (which the row reaches).
+template <typename L, int kBytes>
+[[gnu::always_inline]] inline int FirstPairReaching(const RowScan<L>& s, int p, L gain) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const std::int16_t* ac = s.row_at[p];
+  const std::int16_t* bd = s.row_at[p + 1] + 1;
+  const L* tail = p == 0 ? s.first_tail : s.tail;
+  const V head = lanes::Splat<V>(s.head[p]), wanted = lanes::Splat<V>(gain);
+  for (int q = p + 2;; q += kLanes) {
+    const V reached = head + lanes::Load<V>(tail + q) - Costs<V, L>(ac + q) - Costs<V, L>(bd + q) == wanted;
+    if (!lanes::AnyLane(reached)) continue;
+    for (int l = 0;; ++l)
+      if (reached[l]) return q + l;
+  }
+}
+
 template <typename L>
 TSP_TARGET_AVX2 void ScanRowsAvx2(const RowScan<L>& s) {
   ScanRows<L, 32>(s);
@@ -138,6 +159,14 @@ TSP_TARGET_AVX2 void ScanRowsAvx2(const RowScan<L>& s) {
 template <typename L>
 void ScanRowsPortable(const RowScan<L>& s) {
   ScanRows<L, 16>(s);
+}
+template <typename L>
+TSP_TARGET_AVX2 int FirstPairReachingAvx2(const RowScan<L>& s, int p, L gain) {
+  return FirstPairReaching<L, 32>(s, p, gain);
+}
+template <typename L>
+int FirstPairReachingPortable(const RowScan<L>& s, int p, L gain) {
+  return FirstPairReaching<L, 16>(s, p, gain);
 }
 
 // Lanes of one width with their per-position terms.
@@ -165,6 +194,7 @@ struct TwoOptScanner::Impl {
         // column n: what lies there (the next row) only meets the no-pair
         // tail.
         table(static_cast<std::size_t>(rows) * columns + 16, 0),
+        edge(n),
         turn(n + 1, 0) {
     const std::int32_t offset = narrow ? packed.lo : 0;
     for (int y = 0; y < n; ++y)
@@ -183,16 +213,17 @@ struct TwoOptScanner::Impl {
     terms.first_tail.assign(n + 16, no_pair);
   }
 
-  // The first row with the largest gain of the scan, or -1 when no pair
-  // gains.
   template <typename L>
-  int ScanAllRows(const int* next, LaneTerms<L>& terms) {
-    LayOutTour(packed, next, columns, node, edge);
+  TwoOptMove Scan(const int* next, LaneTerms<L>& terms) {
+    LayOutTour(next, n, columns, node, four_on);
+    const std::int16_t* const columns_start = columns_of.data();
+    std::int16_t* const table_start = table.data();
+    for (int q = 0; q < n; ++q) edge[q] = packed(node[q], node[q + 1]);
     for (int q = 0; q < columns; ++q) {
-      column_at[q] = columns_of.data() + static_cast<std::ptrdiff_t>(node[q]) * rows;
-      row_at[q] = table.data() + static_cast<std::ptrdiff_t>(node[q]) * columns;
+      column_at[q] = columns_start + static_cast<std::ptrdiff_t>(node[q]) * rows;
+      row_at[q] = table_start + static_cast<std::ptrdiff_t>(node[q]) * columns;
     }
-    const PositionTable t{rows, columns, column_at.data(), table.data()};
+    const PositionTable t{rows, columns, column_at.data(), table_start};
     (avx2 ? TransposeAvx2 : TransposePortable)(t);
     const std::int32_t offset = narrow ? packed.lo : 0;
     if (packed.symmetric) {
@@ -214,31 +245,16 @@ struct TwoOptScanner::Impl {
                        terms.lane_best,
                        terms.lane_row};
     (avx2 ? ScanRowsAvx2<L> : ScanRowsPortable<L>)(s);
+    // The first row with the largest gain, then its first pair with it.
     const int lane_count = (avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
-    int first = -1;
-    L top = 0;
+    int p = -1;
+    L gain = 0;
     for (int l = 0; l < lane_count; ++l)
-      if (terms.lane_best[l] > top || (terms.lane_best[l] == top && top > 0 && terms.lane_row[l] < first))
-        top = terms.lane_best[l], first = terms.lane_row[l];
-    return first;
-  }
-
-  // The first pair of row p with the row's largest gain.
-  template <typename L>
-  TwoOptMove RescanRow(int p, const LaneTerms<L>& terms) const {
-    const std::int16_t *ac = row_at[p], *bd = row_at[p + 1] + 1;
-    TwoOptMove best;
-    for (int q = p + 2; q <= (p == 0 ? n - 2 : n - 1); ++q) {
-      const std::int32_t gain = std::int32_t{terms.head[p]} + terms.tail[q] - ac[q] - bd[q];
-      if (gain > best.gain) best = TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
-    }
-    return best;
-  }
-
-  template <typename L>
-  TwoOptMove Scan(const int* next, LaneTerms<L>& terms) {
-    const int row = ScanAllRows(next, terms);
-    return row < 0 ? TwoOptMove{} : RescanRow(row, terms);
+      if (terms.lane_best[l] > gain || (terms.lane_best[l] == gain && gain > 0 && terms.lane_row[l] < p))
+        gain = terms.lane_best[l], p = terms.lane_row[l];
+    if (p < 0) return TwoOptMove{};
+    const int q = (avx2 ? FirstPairReachingAvx2<L> : FirstPairReachingPortable<L>)(s, p, gain);
+    return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
   }
 
   const DistanceMatrix& m;
@@ -250,7 +266,7 @@ struct TwoOptScanner::Impl {
   std::vector<std::int16_t> columns_of;  // row y: column y of the matrix
   std::vector<const std::int16_t*> column_at, row_at;
   std::vector<std::int16_t> table;
-  std::vector<int> node;
+  std::vector<int> node, four_on;
   std::vector<std::int32_t> edge, turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;

@@ -36,12 +36,36 @@ def base_env(display=None, term="xterm-256color"):
     return env
 
 
+class ScrollingScreen(pyte.Screen):
+    """pyte 0.8 lacks SU and SD (CSI S, CSI T), with which ncurses scrolls
+    the screen up when the matrix and "Press any key" pass row 25."""
+
+    def _scroll(self, count, edge, step):
+        y = self.cursor.y
+        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
+        self.cursor.y = bottom if edge == "bottom" else top
+        for _ in range(count or 1):
+            step()
+        self.cursor.y = y
+
+    def scroll_up(self, count=1, **_):
+        self._scroll(count, "bottom", self.index)
+
+    def scroll_down(self, count=1, **_):
+        self._scroll(count, "top", self.reverse_index)
+
+
+class ScrollingStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, S="scroll_up", T="scroll_down")
+    events = pyte.ByteStream.events | {"scroll_up", "scroll_down"}
+
+
 class PtySession:
     """A program in a pseudo-terminal, its output kept in a pyte screen."""
 
     def __init__(self, name, args=(), cwd=None, display=None, columns=80, rows=25, env=None):
-        self.screen = pyte.Screen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = ScrollingScreen(columns, rows)
+        self.stream = ScrollingStream(self.screen)
         self.child = pexpect.spawn(program(name), list(args), cwd=cwd, env=env or base_env(display),
                                    dimensions=(rows, columns))
         self.raw = b""

@@ -5,43 +5,13 @@ import itertools
 import os
 import random
 
-import pyte
 import pytest
 
 from conftest import run_pipes, run_pty
 
 
-class ScrollingScreen(pyte.Screen):
-    """pyte 0.8 lacks SU and SD (CSI S, CSI T), with which ncurses scrolls
-    the screen up when the matrix and "Press any key" pass row 25."""
-
-    def _scroll(self, count, edge, step):
-        y = self.cursor.y
-        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
-        self.cursor.y = bottom if edge == "bottom" else top
-        for _ in range(count or 1):
-            step()
-        self.cursor.y = y
-
-    def scroll_up(self, count=1, **_):
-        self._scroll(count, "bottom", self.index)
-
-    def scroll_down(self, count=1, **_):
-        self._scroll(count, "top", self.reverse_index)
-
-
-class ScrollingStream(pyte.ByteStream):
-    csi = dict(pyte.ByteStream.csi, S="scroll_up", T="scroll_down")
-    events = pyte.ByteStream.events | {"scroll_up", "scroll_down"}
-
-
 def enumerat_pty(args=(), **kw):
-    session = run_pty("enumerat", args, **kw)
-    # Nothing has been read from the terminal yet: swap in the screen that
-    # understands scrolling.
-    session.screen = ScrollingScreen(session.screen.columns, session.screen.lines)
-    session.stream = ScrollingStream(session.screen)
-    return session
+    return run_pty("enumerat", args, **kw)
 
 
 def write_problem(workdir, name, title, rows):
