@@ -47,10 +47,35 @@ void TextScreen::WriteChar(std::uint8_t ch) {
   Touch();
 }
 
+// Counters are rewritten for every tour of an enumeration, so this avoids
+// building a string: the digits go straight into the row when they fit.
 void TextScreen::WriteInt(std::int64_t v, int width) {
-  std::string s;
-  AppendInt(s, v, width);
-  Write(s);
+  char digits[24];
+  int len = 0;
+  std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  do {
+    digits[len++] = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+  } while (mag != 0);
+  if (v < 0) digits[len++] = '-';
+  const int pad = width > len ? width - len : 0;
+  if (col_ + pad + len - 1 <= kColumns) {
+    Cell* cell = &cells_[(row_ - 1) * kColumns + (col_ - 1)];
+    for (int i = 0; i < pad; ++i) *cell++ = Cell{' ', attr_};
+    for (int i = len; i > 0; --i) *cell++ = Cell{static_cast<std::uint8_t>(digits[i - 1]), attr_};
+    col_ += pad + len;
+    if (col_ > kColumns) {
+      col_ = 1;
+      if (++row_ > kRows) {
+        row_ = kRows;
+        ScrollUp();
+      }
+    }
+  } else {
+    for (int i = 0; i < pad; ++i) Put(' ');
+    for (int i = len; i > 0; --i) Put(static_cast<std::uint8_t>(digits[i - 1]));
+  }
+  Touch();
 }
 
 void TextScreen::LineEnd() {

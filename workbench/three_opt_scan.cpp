@@ -141,7 +141,7 @@ struct ThreeOptScanner::Impl {
 
   template <typename L>
   void ScanAllStarts(const int* next, LaneTables<L>& t) {
-    LayOutTour(next, n, stride + n, node, four_on);
+    LayOutTour(next, n, stride + n, node, before);
     FillDistanceRows(packed, node, n - 2, stride, narrow ? packed.lo : 0, t.forward.data(), t.backward.data());
     if (!packed.symmetric) {
       turn.resize(stride + 1);
@@ -190,7 +190,7 @@ struct ThreeOptScanner::Impl {
   bool narrow;  // 16-bit lanes give exact gains
   bool avx2;
   int stride;
-  std::vector<int> node, four_on;
+  std::vector<int> node, before;
   std::vector<std::int32_t> turn;
   LaneTables<std::int16_t> narrow_tables;
   LaneTables<std::int32_t> wide_tables;

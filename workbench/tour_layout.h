@@ -37,17 +37,21 @@ struct PackedMatrix {
 };
 
 // node[q]: the 0-based node at position q, for q < positions (>= n).
-// Walking the tour one step at a time waits on every load; so first the
-// node four steps on from each node is looked up (independent loads), the
-// walk takes four steps at a time, and the nodes in between follow.
-inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node, std::vector<int>& four_on) {
+// The walk waits on every load, so it goes both ways round at once from
+// node 1: forwards along next and backwards along `before` (the inverse of
+// next, filled by independent stores).
+inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node, std::vector<int>& before) {
   node.resize(positions);
-  four_on.resize(n + 1);
-  for (int x = 1; x <= n; ++x) four_on[x] = next[next[next[next[x]]]];
-  int x = 1;
-  for (int q = 0; q < n; q += 4, x = four_on[x]) node[q] = x - 1;
-  for (int q = 1; q < n; ++q)
-    if (q % 4 != 0) node[q] = next[node[q - 1] + 1] - 1;
+  before.resize(n + 1);
+  for (int x = 1; x <= n; ++x) before[next[x]] = x;
+  node[0] = 0;
+  int ahead = next[1], behind = before[1];
+  for (int q = 1, r = n - 1; q <= r; ++q, --r) {
+    node[q] = ahead - 1;
+    node[r] = behind - 1;
+    ahead = next[ahead];
+    behind = before[behind];
+  }
   for (int q = n; q < positions; ++q) node[q] = node[q - n];
 }
 

@@ -215,7 +215,7 @@ struct TwoOptScanner::Impl {
 
   template <typename L>
   TwoOptMove Scan(const int* next, LaneTerms<L>& terms) {
-    LayOutTour(next, n, columns, node, four_on);
+    LayOutTour(next, n, columns, node, before);
     const std::int16_t* const columns_start = columns_of.data();
     std::int16_t* const table_start = table.data();
     for (int q = 0; q < n; ++q) edge[q] = packed(node[q], node[q + 1]);
@@ -266,7 +266,7 @@ struct TwoOptScanner::Impl {
   std::vector<std::int16_t> columns_of;  // row y: column y of the matrix
   std::vector<const std::int16_t*> column_at, row_at;
   std::vector<std::int16_t> table;
-  std::vector<int> node, four_on;
+  std::vector<int> node, before;
   std::vector<std::int32_t> edge, turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;

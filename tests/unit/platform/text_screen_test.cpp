@@ -19,6 +19,37 @@ TEST(PlatformTextScreen, WritesAtTheCursorAndMovesOn) {
   EXPECT_EQ(s.cursor_row(), 3);
 }
 
+// A number written in a field behaves like its text, also where the field
+// reaches or crosses column 80 and at the bottom-right corner.
+TEST(PlatformTextScreen, NumbersInAFieldWrapAndScrollLikeText) {
+  struct Case {
+    int column, row;
+    long long value;
+    int width;
+  } cases[] = {
+      {10, 24, 1234, 8},   // inside the row
+      {73, 5, -7, 8},      // ends exactly at column 80
+      {76, 5, 123456, 8},  // crosses into the next row
+      {79, 25, 42, 4},     // crosses the last row: scrolls
+      {1, 1, -9223372036854775807LL - 1, 0},
+  };
+  for (const Case& c : cases) {
+    TextScreen by_number, by_text;
+    for (TextScreen* s : {&by_number, &by_text}) {
+      s->GotoXY(1, 25);
+      s->Write("bottom");
+      s->GotoXY(c.column, c.row);
+    }
+    by_number.WriteInt(c.value, c.width);
+    std::string text = std::to_string(c.value);
+    if (static_cast<int>(text.size()) < c.width) text.insert(0, c.width - text.size(), ' ');
+    by_text.Write(text);
+    for (int r = 1; r <= TextScreen::kRows; ++r) EXPECT_EQ(Row(by_number, r), Row(by_text, r)) << c.value << " row " << r;
+    EXPECT_EQ(by_number.cursor_column(), by_text.cursor_column()) << c.value;
+    EXPECT_EQ(by_number.cursor_row(), by_text.cursor_row()) << c.value;
+  }
+}
+
 TEST(PlatformTextScreen, LongerTextStaysBehindAShorterOne) {
   TextScreen s;
   s.GotoXY(1, 1);
