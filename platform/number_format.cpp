@@ -6,8 +6,7 @@
 
 namespace tsp {
 
-void AppendInt(std::string& out, std::int64_t v, int width) {
-  char digits[24];
+int DigitsLastFirst(std::int64_t v, char (&digits)[kMaxIntChars]) {
   int len = 0;
   // Work in unsigned so the most negative value has a magnitude too.
   std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
@@ -16,6 +15,12 @@ void AppendInt(std::string& out, std::int64_t v, int width) {
     mag /= 10;
   } while (mag != 0);
   if (v < 0) digits[len++] = '-';
+  return len;
+}
+
+void AppendInt(std::string& out, std::int64_t v, int width) {
+  char digits[kMaxIntChars];
+  int len = DigitsLastFirst(v, digits);
   if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
   while (len > 0) out.push_back(digits[--len]);
 }

@@ -10,6 +10,12 @@ namespace tsp {
 // with blanks to at least `width` characters. Width 0 gives the bare digits.
 std::string FormatInt(std::int64_t v, int width = 0);
 
+// Room for the digits and sign of any 64-bit value.
+inline constexpr int kMaxIntChars = 20;
+// Writes the digits of v last digit first, then a minus sign when v is
+// negative; returns how many characters that took.
+int DigitsLastFirst(std::int64_t v, char (&digits)[kMaxIntChars]);
+
 // Appends FormatInt(v, width) to out without a temporary string.
 void AppendInt(std::string& out, std::int64_t v, int width = 0);
 

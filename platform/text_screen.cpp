@@ -50,14 +50,8 @@ void TextScreen::WriteChar(std::uint8_t ch) {
 // Counters are rewritten for every tour of an enumeration, so this avoids
 // building a string: the digits go straight into the row when they fit.
 void TextScreen::WriteInt(std::int64_t v, int width) {
-  char digits[24];
-  int len = 0;
-  std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  do {
-    digits[len++] = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-  } while (mag != 0);
-  if (v < 0) digits[len++] = '-';
+  char digits[kMaxIntChars];
+  const int len = DigitsLastFirst(v, digits);
   const int pad = width > len ? width - len : 0;
   if (col_ + pad + len - 1 <= kColumns) {
     Cell* cell = &cells_[(row_ - 1) * kColumns + (col_ - 1)];

@@ -39,15 +39,18 @@ int RoundUp(int x, int to) { return (x + to - 1) / to * to; }
 
 // The position table: cell (x, q) = M(x, node at q) (less the offset).
 struct PositionTable {
-  int rows;                       // nodes, rounded up to whole blocks
-  int columns;                    // positions, rounded up to whole blocks
-  const std::int16_t* const* at;  // per position q: column (node at q) of the matrix, `rows` long
+  int rows;                        // nodes, rounded up to whole blocks
+  int columns;                     // positions, rounded up to whole blocks
+  const int* node;                 // 0-based node at each position
+  const std::int16_t* columns_of;  // row y = column y of the matrix, `rows` long
   std::int16_t* cells;
 };
 
 void TransposePortable(const PositionTable& t) {
-  for (int q = 0; q < t.columns; ++q)
-    for (int x = 0; x < t.rows; ++x) t.cells[static_cast<std::ptrdiff_t>(x) * t.columns + q] = t.at[q][x];
+  for (int q = 0; q < t.columns; ++q) {
+    const std::int16_t* column = t.columns_of + static_cast<std::ptrdiff_t>(t.node[q]) * t.rows;
+    for (int x = 0; x < t.rows; ++x) t.cells[static_cast<std::ptrdiff_t>(x) * t.columns + q] = column[x];
+  }
 }
 
 // 16 positions by 8 nodes at a time: positions i and i + 8 share a
@@ -57,16 +60,17 @@ TSP_TARGET_AVX2 void TransposeAvx2(const PositionTable& t) {
 #if defined(__x86_64__) || defined(__i386__)
   // Local copies: the vector stores may alias anything.
   const int rows = t.rows, columns = t.columns;
-  const std::int16_t* const* const at = t.at;
   std::int16_t* const cells = t.cells;
   auto load = [](const std::int16_t* p) __attribute__((always_inline)) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   };
-  for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
+  for (int q0 = 0; q0 < columns; q0 += kPositionBlock) {
+    const std::int16_t* column[kPositionBlock];
+    for (int i = 0; i < kPositionBlock; ++i) column[i] = t.columns_of + static_cast<std::ptrdiff_t>(t.node[q0 + i]) * rows;
     for (int x0 = 0; x0 < rows; x0 += kNodeBlock) {
       __m256i r[8], a[8];
       for (int i = 0; i < 8; ++i)
-        r[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(load(at[q0 + i] + x0)), load(at[q0 + 8 + i] + x0), 1);
+        r[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(load(column[i] + x0)), load(column[8 + i] + x0), 1);
       for (int i = 0; i < 8; i += 2) {
         a[i] = _mm256_unpacklo_epi16(r[i], r[i + 1]);
         a[i + 1] = _mm256_unpackhi_epi16(r[i], r[i + 1]);
@@ -84,6 +88,7 @@ TSP_TARGET_AVX2 void TransposeAvx2(const PositionTable& t) {
       for (int c = 0; c < 8; ++c)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + static_cast<std::ptrdiff_t>(x0 + c) * columns + q0), a[c]);
     }
+  }
 #else
   TransposePortable(t);
 #endif
@@ -110,32 +115,49 @@ template <typename V, typename L>
     return lanes::LoadWidened<V>(at);
 }
 
+// Rows go two at a time after row 0, sharing the tail loads; row p + 1
+// then also meets q = p + 2, the pair of its own edge and the next, whose
+// gain is exactly 0 and so never counts.
 template <typename L, int kBytes>
 [[gnu::always_inline]] inline void ScanRows(const RowScan<L>& s) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  auto costs = [](const std::int16_t* at) __attribute__((always_inline)) { return Costs<V, L>(at); };
   const int n = s.n;
-  V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1)), row = V{};
-  const V one = lanes::Splat<V>(static_cast<L>(1));
-  for (int p = 0; p <= n - 3; ++p, row += one) {
-    const std::int16_t* ac = s.row_at[p];
-    const std::int16_t* bd = s.row_at[p + 1] + 1;
-    const L* tail = p == 0 ? s.first_tail : s.tail;
-    const int last = p == 0 ? n - 2 : n - 1;
-    const V head = lanes::Splat<V>(s.head[p]);
-    V row_best = head + lanes::Load<V>(tail + p + 2) - costs(ac + p + 2) - costs(bd + p + 2);
-    for (int q = p + 2 + kLanes; q <= last; q += kLanes)
-      row_best = lanes::Max(row_best, head + lanes::Load<V>(tail + q) - costs(ac + q) - costs(bd + q));
+  V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
+  auto take = [&](V row_best, int p) __attribute__((always_inline)) {
     const auto better = row_best > best;
     best = better ? row_best : best;
-    best_row = better ? row : best_row;
+    best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
+  };
+  auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
+    return lanes::Splat<V>(s.head[p]) + tail - Costs<V, L>(s.row_at[p] + q) - Costs<V, L>(s.row_at[p + 1] + 1 + q);
+  };
+  {
+    V row_best = gains(0, lanes::Load<V>(s.first_tail + 2), 2);
+    for (int q = 2 + kLanes; q <= n - 2; q += kLanes) row_best = lanes::Max(row_best, gains(0, lanes::Load<V>(s.first_tail + q), q));
+    take(row_best, 0);
+  }
+  for (int p = 1; p <= n - 3; p += 2) {
+    const V tail = lanes::Load<V>(s.tail + p + 2);
+    V first = gains(p, tail, p + 2);
+    if (p + 1 > n - 3) {
+      for (int q = p + 2 + kLanes; q <= n - 1; q += kLanes) first = lanes::Max(first, gains(p, lanes::Load<V>(s.tail + q), q));
+      take(first, p);
+      break;
+    }
+    V second = gains(p + 1, tail, p + 2);
+    for (int q = p + 2 + kLanes; q <= n - 1; q += kLanes) {
+      const V later = lanes::Load<V>(s.tail + q);
+      first = lanes::Max(first, gains(p, later, q));
+      second = lanes::Max(second, gains(p + 1, later, q));
+    }
+    take(first, p);
+    take(second, p + 1);
   }
   lanes::Store(s.lane_best, best);
   lanes::Store(s.lane_row, best_row);
 }
 
-// The first q of row p whose gain is `gain` (which the row reaches).
 template <typename L, int kBytes>
 [[gnu::always_inline]] inline int FirstPairReaching(const RowScan<L>& s, int p, L gain) {
   using V = lanes::Vector<L, kBytes>;
@@ -188,13 +210,11 @@ struct TwoOptScanner::Impl {
         rows(RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionBlock)),
         columns_of(static_cast<std::size_t>(n) * rows, 0),
-        column_at(columns),
         row_at(columns),
         // A row of pairs is read a whole vector at a time, up to 16 past
         // column n: what lies there (the next row) only meets the no-pair
         // tail.
         table(static_cast<std::size_t>(rows) * columns + 16, 0),
-        edge(n),
         turn(n + 1, 0) {
     const std::int32_t offset = narrow ? packed.lo : 0;
     for (int y = 0; y < n; ++y)
@@ -216,24 +236,24 @@ struct TwoOptScanner::Impl {
   template <typename L>
   TwoOptMove Scan(const int* next, LaneTerms<L>& terms) {
     LayOutTour(next, n, columns, node, before);
-    const std::int16_t* const columns_start = columns_of.data();
-    std::int16_t* const table_start = table.data();
-    for (int q = 0; q < n; ++q) edge[q] = packed(node[q], node[q + 1]);
-    for (int q = 0; q < columns; ++q) {
-      column_at[q] = columns_start + static_cast<std::ptrdiff_t>(node[q]) * rows;
-      row_at[q] = table_start + static_cast<std::ptrdiff_t>(node[q]) * columns;
-    }
-    const PositionTable t{rows, columns, column_at.data(), table_start};
+    const PositionTable t{rows, columns, node.data(), columns_of.data(), table.data()};
     (avx2 ? TransposeAvx2 : TransposePortable)(t);
+    // Per position: its row of the table, and head and tail from its edge.
+    // Local pointers, as the stores may alias the vectors' own.
+    if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
+    const int* const at = node.data();
+    const std::int32_t* const turned = turn.data();
+    const std::int16_t** const row_of = row_at.data();
+    L* const head = terms.head.data();
+    L* const tail = terms.tail.data();
+    std::int16_t* const cells = table.data();
+    const std::int16_t* const cost = packed.cost.data();
     const std::int32_t offset = narrow ? packed.lo : 0;
-    if (packed.symmetric) {
-      for (int q = 0; q < n; ++q) terms.head[q] = terms.tail[q] = static_cast<L>(edge[q] - offset);
-    } else {
-      FillTurnSums(m, next, n, turn.data());
-      for (int q = 0; q < n; ++q) {
-        terms.head[q] = static_cast<L>(edge[q] + turn[q + 1]);
-        terms.tail[q] = static_cast<L>(edge[q] - turn[q]);
-      }
+    for (int q = 0; q < n; ++q) {
+      row_of[q] = cells + static_cast<std::ptrdiff_t>(at[q]) * columns;
+      const std::int32_t edge = cost[static_cast<std::ptrdiff_t>(at[q]) * n + at[q + 1]] - offset;
+      head[q] = static_cast<L>(edge + turned[q + 1]);
+      tail[q] = static_cast<L>(edge - turned[q]);
     }
     // Row 0 stops before the last edge, which touches node 1.
     std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
@@ -264,10 +284,10 @@ struct TwoOptScanner::Impl {
   bool avx2;
   int rows, columns;
   std::vector<std::int16_t> columns_of;  // row y: column y of the matrix
-  std::vector<const std::int16_t*> column_at, row_at;
+  std::vector<const std::int16_t*> row_at;
   std::vector<std::int16_t> table;
   std::vector<int> node, before;
-  std::vector<std::int32_t> edge, turn;
+  std::vector<std::int32_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;
 };
