@@ -21,8 +21,11 @@ int DigitsLastFirst(std::int64_t v, char (&digits)[kMaxIntChars]) {
 void AppendInt(std::string& out, std::int64_t v, int width) {
   char digits[kMaxIntChars];
   int len = DigitsLastFirst(v, digits);
-  if (width > len) out.append(static_cast<std::size_t>(width - len), ' ');
-  while (len > 0) out.push_back(digits[--len]);
+  const std::size_t pad = width > len ? static_cast<std::size_t>(width - len) : 0;
+  const std::size_t start = out.size();
+  out.resize(start + pad + static_cast<std::size_t>(len), ' ');
+  char* p = out.data() + start + pad;
+  while (len > 0) *p++ = digits[--len];
 }
 
 std::string FormatInt(std::int64_t v, int width) {

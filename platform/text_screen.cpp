@@ -38,7 +38,15 @@ void TextScreen::Put(std::uint8_t ch) {
 }
 
 void TextScreen::Write(std::string_view bytes) {
-  for (char ch : bytes) Put(static_cast<std::uint8_t>(ch));
+  const int len = static_cast<int>(bytes.size());
+  if (len > 0 && col_ + len - 1 < kColumns) {
+    // The common case, text that ends inside its row: no wrap to check.
+    Cell* cell = &cells_[(row_ - 1) * kColumns + (col_ - 1)];
+    for (char ch : bytes) *cell++ = Cell{static_cast<std::uint8_t>(ch), attr_};
+    col_ += len;
+  } else {
+    for (char ch : bytes) Put(static_cast<std::uint8_t>(ch));
+  }
   Touch();
 }
 
