@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -159,9 +160,16 @@ class SdlGraphics : public GraphicsDevice {
 }  // namespace
 
 std::unique_ptr<GraphicsDevice> MakeSdlGraphics(std::shared_ptr<WindowKeys> keys, std::string title) {
-  // Without the list SDL quietly falls back to its off-screen driver when
-  // there is no display, and the terminal would never get the picture.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // Only the displays the session names: without the list SDL quietly
+  // falls back to its off-screen driver, and asking Wayland with no
+  // session prints complaints over the terminal's screen.
+  std::string drivers;
+  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') drivers = "x11";
+  if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0') {
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  }
+  if (drivers.empty()) return nullptr;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // SIGINT and SIGTERM stay the program's: they end it, as they should.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
