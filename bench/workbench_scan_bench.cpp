@@ -4,8 +4,10 @@
 // speed-ups are printed after the table.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,9 +19,10 @@
 namespace tsp {
 namespace {
 
-constexpr int kTours = 8;
+constexpr int kTours = 64;
 
-// A symmetric problem with entries 0..1000 and random tours over it.
+// A symmetric problem with entries 0..1000 and random tours over it, the
+// same for every run with the same n.
 struct Instance {
   explicit Instance(int n) : n(n), m(n) {
     std::mt19937 rng(n);
@@ -40,68 +43,57 @@ struct Instance {
   std::vector<std::vector<int>> nexts;
 };
 
-const Instance& InstanceOf(int n) {
-  static std::map<int, Instance> instances;
-  return instances.try_emplace(n, n).first->second;
-}
-
-// Evaluations per nanosecond.
+// Evaluations per second.
 void CountEvaluations(benchmark::State& state, std::int64_t evaluations) {
-  state.counters["evals/ns"] = benchmark::Counter(static_cast<double>(evaluations) / 1e9, benchmark::Counter::kIsRate);
+  state.counters["evals"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
 }
 
-template <typename Scan>
-void ScanTours(benchmark::State& state, const Instance& in, Scan scan) {
+// The scans, each made once for an instance.
+auto ThreeOptReference(const Instance& in) {
+  return [&in](const int* next, std::int64_t& count) { return FindBestThreeOptReference(in.m, in.n, next, count); };
+}
+auto ThreeOptFast(const Instance& in) {
+  return [scanner = std::make_shared<ThreeOptScanner>(in.m, in.n)](const int* next, std::int64_t& count) {
+    return scanner->FindBestMove(next, count);
+  };
+}
+auto TwoOptReference(const Instance& in) {
+  return [&in](const int* next, std::int64_t& count) { return FindBestTwoOptReference(in.m, in.n, next, count); };
+}
+auto TwoOptFast(const Instance& in) {
+  return [scanner = std::make_shared<TwoOptScanner>(in.m, in.n)](const int* next, std::int64_t& count) {
+    return scanner->FindBestMove(next, count);
+  };
+}
+
+// One scan of each random tour in turn.
+template <auto kMake>
+void ScanTours(benchmark::State& state, int n) {
+  const Instance in(n);
+  auto scan = kMake(in);
   std::int64_t count = 0;
   std::size_t t = 0;
   for (auto _ : state) benchmark::DoNotOptimize(scan(in.nexts[t++ % kTours].data(), count));
   CountEvaluations(state, count);
 }
 
-void ThreeOptReference(benchmark::State& state, int n) {
-  const Instance& in = InstanceOf(n);
-  ScanTours(state, in, [&](const int* next, std::int64_t& count) { return FindBestThreeOptReference(in.m, n, next, count); });
-}
-void ThreeOptFast(benchmark::State& state, int n) {
-  const Instance& in = InstanceOf(n);
-  ThreeOptScanner scanner(in.m, n);
-  ScanTours(state, in, [&](const int* next, std::int64_t& count) { return scanner.FindBestMove(next, count); });
-}
-void TwoOptReference(benchmark::State& state, int n) {
-  const Instance& in = InstanceOf(n);
-  ScanTours(state, in, [&](const int* next, std::int64_t& count) { return FindBestTwoOptReference(in.m, n, next, count); });
-}
-void TwoOptFast(benchmark::State& state, int n) {
-  const Instance& in = InstanceOf(n);
-  TwoOptScanner scanner(in.m, n);
-  ScanTours(state, in, [&](const int* next, std::int64_t& count) { return scanner.FindBestMove(next, count); });
-}
-
 // Scan and apply until no move gains, from each random start in turn.
-template <typename Scan>
-void Descend(benchmark::State& state, const Instance& in, Scan scan) {
+template <auto kMake>
+void Descend(benchmark::State& state, int n) {
+  const Instance in(n);
+  auto scan = kMake(in);
   std::int64_t count = 0;
   std::size_t t = 0;
   for (auto _ : state) {
     std::vector<int> next = in.nexts[t++ % kTours];
     for (;;) {
-      const ThreeOptMove move = scan(next.data(), count);
+      const auto move = scan(next.data(), count);
       if (move.gain == 0) break;
       ApplyMove(move, next.data(), nullptr);
     }
     benchmark::DoNotOptimize(next.data());
   }
   CountEvaluations(state, count);
-}
-
-void ThreeOptDescentReference(benchmark::State& state, int n) {
-  const Instance& in = InstanceOf(n);
-  Descend(state, in, [&](const int* next, std::int64_t& count) { return FindBestThreeOptReference(in.m, n, next, count); });
-}
-void ThreeOptDescentFast(benchmark::State& state, int n) {
-  const Instance& in = InstanceOf(n);
-  ThreeOptScanner scanner(in.m, n);
-  Descend(state, in, [&](const int* next, std::int64_t& count) { return scanner.FindBestMove(next, count); });
 }
 
 // Keeps each run's time per iteration, to print the ratios at the end.
@@ -136,11 +128,11 @@ int main(int argc, char** argv) {
     int n;
   };
   const Pair pairs[] = {
-      {"3-OPT scan n=50", tsp::ThreeOptReference, tsp::ThreeOptFast, 50},
-      {"3-OPT scan n=100", tsp::ThreeOptReference, tsp::ThreeOptFast, 100},
-      {"3-OPT descent n=100", tsp::ThreeOptDescentReference, tsp::ThreeOptDescentFast, 100},
-      {"2-OPT scan n=50", tsp::TwoOptReference, tsp::TwoOptFast, 50},
-      {"2-OPT scan n=100", tsp::TwoOptReference, tsp::TwoOptFast, 100},
+      {"3-OPT scan n=50", tsp::ScanTours<tsp::ThreeOptReference>, tsp::ScanTours<tsp::ThreeOptFast>, 50},
+      {"3-OPT scan n=100", tsp::ScanTours<tsp::ThreeOptReference>, tsp::ScanTours<tsp::ThreeOptFast>, 100},
+      {"3-OPT descent n=100", tsp::Descend<tsp::ThreeOptReference>, tsp::Descend<tsp::ThreeOptFast>, 100},
+      {"2-OPT scan n=50", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 50},
+      {"2-OPT scan n=100", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 100},
   };
   std::vector<std::string> names;
   for (const Pair& p : pairs) {

@@ -41,7 +41,8 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 
 // Fast scanners: built once per problem (they may precompute from the
 // matrix), then asked for one scan at a time. Same results as the
-// references for every input. The matrix must outlive the scanner.
+// references for every input (a matrix with entries beyond 16 bits is
+// left to the reference). The matrix must outlive the scanner.
 
 // Which code a scanner runs: the fastest this CPU allows, or the portable
 // one that every CPU runs (for tests on machines that have both).

@@ -18,6 +18,11 @@
 
 namespace tsp::lanes {
 
+// Gains are exact in 16-bit lanes when every entry, less the smallest, is
+// at most this: each gain and each partial sum of the kernels adds at most
+// three such entries and takes away at most three.
+constexpr std::int32_t kNarrowSpread = 32767 / 3;
+
 template <typename L, int kBytes>
 struct VectorOf;
 template <>

@@ -24,11 +24,6 @@
 namespace tsp {
 namespace {
 
-// Gains stay within 16 bits when every entry, less the smallest, is at most
-// this: each gain and each partial sum adds at most three entries and takes
-// away at most three.
-constexpr std::int32_t kNarrowSpread = 32767 / 3;
-
 // What one scan hands its kernel; tables by position, lanes of type L.
 template <typename L>
 struct ScanTables {
@@ -36,7 +31,7 @@ struct ScanTables {
   int stride;
   const L* forward;   // row d, column q: M(q, q + d), by position
   const L* backward;  // M(q + d, q); forward on a symmetric matrix
-  const L* turn;      // turn sums by position (asymmetric only)
+  const std::int32_t* turn;  // turn sums by position (asymmetric only, 32-bit lanes)
   L* rest0;           // B0 and B1 of the current block, k = 4..n - 1
   L* rest1;
   L* best;            // per start position: best gain of the position
@@ -51,8 +46,12 @@ template <typename L, int kBytes, bool kAsymmetric>
   auto b0 = [&](int k) __attribute__((always_inline)) { return lanes::Load<V>(s.rest0 + k * kLanes); };
   auto b1 = [&](int k) __attribute__((always_inline)) { return lanes::Load<V>(s.rest1 + k * kLanes); };
   for (int p0 = 0; p0 < n; p0 += kLanes) {
-    auto fw = [&](int d, int x) __attribute__((always_inline)) { return lanes::Load<V>(s.forward + d * s.stride + p0 + x); };
-    auto bw = [&](int d, int x) __attribute__((always_inline)) { return lanes::Load<V>(s.backward + d * s.stride + p0 + x); };
+    auto fw = [&](int d, int x) __attribute__((always_inline)) {
+      return lanes::Load<V>(s.forward + d * s.stride + p0 + x);
+    };
+    auto bw = [&](int d, int x) __attribute__((always_inline)) {
+      return lanes::Load<V>(s.backward + d * s.stride + p0 + x);
+    };
     const V ab = fw(1, 0);
     V turn_a{};
     for (int k = 4; k < n; ++k) {
@@ -104,22 +103,18 @@ void ScanStartsPortable(const ScanTables<L>& s) {
 // Lanes of one width with their tables.
 template <typename L>
 struct LaneTables {
-  std::vector<L> forward, backward, turn, best, best_j;
-  std::vector<L> rest0, rest1;
+  std::vector<L> forward, backward, best, best_j, rest0, rest1;
 };
 
 }  // namespace
 
-struct ThreeOptScanner::Impl {
+struct ThreeOptScanner::Impl : ScanProblem {
   Impl(const DistanceMatrix& matrix, int nodes, ScanPath path)
-      : m(matrix),
-        n(nodes),
-        packed(matrix, nodes),
-        narrow(packed.symmetric && packed.hi - packed.lo <= kNarrowSpread),
-        avx2(path == ScanPath::kFastest && lanes::CpuHasAvx2()),
+      : ScanProblem(matrix, nodes, path),
         // Starts are read a block of lanes at a time, the last block
         // reaching up to 15 positions past n - 1, and each reads n further.
-        stride(2 * n + 16) {
+        stride(2 * n + 16),
+        turn(packed.symmetric ? 0 : stride + 1) {
     if (n < 5) return;
     if (narrow)
       Allocate(narrow_tables);
@@ -132,7 +127,6 @@ struct ThreeOptScanner::Impl {
     const std::size_t cells = static_cast<std::size_t>(n - 1) * stride;
     t.forward.assign(cells, 0);
     if (!packed.symmetric) t.backward.assign(cells, 0);
-    if (!packed.symmetric) t.turn.assign(stride + 1, 0);
     t.rest0.resize(static_cast<std::size_t>(n) * 32 / sizeof(L));
     t.rest1.resize(t.rest0.size());
     t.best.assign(stride, 0);
@@ -143,21 +137,21 @@ struct ThreeOptScanner::Impl {
   void ScanAllStarts(const int* next, LaneTables<L>& t) {
     LayOutTour(next, n, stride + n, node, before);
     FillDistanceRows(packed, node, n - 2, stride, narrow ? packed.lo : 0, t.forward.data(), t.backward.data());
-    if (!packed.symmetric) {
-      turn.resize(stride + 1);
-      FillTurnSums(m, next, stride, turn.data());
-      std::copy(turn.begin(), turn.end(), t.turn.begin());
+    if (!packed.symmetric) FillTurnSums(m, next, stride, turn.data());
+    const L* backward = packed.symmetric ? t.forward.data() : t.backward.data();
+    const ScanTables<L> s{n,         stride,         t.forward.data(), backward, turn.data(), t.rest0.data(),
+                          t.rest1.data(), t.best.data(), t.best_j.data()};
+    // 16-bit lanes serve symmetric matrices only.
+    if constexpr (sizeof(L) == 4) {
+      if (!packed.symmetric) return (avx2 ? ScanStartsAvx2<L, true> : ScanStartsPortable<L, true>)(s);
     }
-    const ScanTables<L> s{n, stride, t.forward.data(), packed.symmetric ? t.forward.data() : t.backward.data(),
-                          t.turn.data(), t.rest0.data(), t.rest1.data(),
-                          t.best.data(), t.best_j.data()};
-    if constexpr (sizeof(L) == 2) {
-      (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
-    } else if (packed.symmetric) {
-      (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
-    } else {
-      (avx2 ? ScanStartsAvx2<L, true> : ScanStartsPortable<L, true>)(s);
-    }
+    (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
+  }
+
+  // The first start position with the largest gain of the vector pass,
+  // and its row.
+  template <typename L>
+  void FindTop(const LaneTables<L>& t) {
     start = 0;
     top = 0;
     for (int p = 0; p < n; ++p)
@@ -184,11 +178,6 @@ struct ThreeOptScanner::Impl {
     return best;
   }
 
-  const DistanceMatrix& m;
-  int n;
-  PackedMatrix packed;
-  bool narrow;  // 16-bit lanes give exact gains
-  bool avx2;
   int stride;
   std::vector<int> node, before;
   std::vector<std::int32_t> turn;
@@ -204,12 +193,16 @@ ThreeOptScanner::~ThreeOptScanner() = default;
 
 ThreeOptMove ThreeOptScanner::FindBestMove(const int* next, std::int64_t& move_count) {
   Impl& s = *impl_;
+  if (!s.packed.fits) return FindBestThreeOptReference(s.m, s.n, next, move_count);
   if (s.n < 5) return ThreeOptMove{};
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) * (s.n - 4);
-  if (s.narrow)
+  if (s.narrow) {
     s.ScanAllStarts(next, s.narrow_tables);
-  else
+    s.FindTop(s.narrow_tables);
+  } else {
     s.ScanAllStarts(next, s.wide_tables);
+    s.FindTop(s.wide_tables);
+  }
   if (s.top <= 0) return ThreeOptMove{};
   return s.RescanRow();
 }

@@ -14,7 +14,7 @@ namespace {
 void EvaluateTriple(const DistanceMatrix& m, ThreeOptMove& candidate, std::int32_t p3_turn,
                     std::int64_t& move_count) {
   move_count += 2;
-  const auto& [a, b, c, d, e, f, gain, kind] = candidate;
+  const int a = candidate.a, b = candidate.b, c = candidate.c, d = candidate.d, e = candidate.e, f = candidate.f;
   const std::int32_t removed = m(a, b) + m(c, d) + m(e, f);
   const std::int32_t g0 = removed - (m(e, b) + m(c, a) + m(f, d)) - p3_turn;
   const std::int32_t g1 = removed - (m(e, b) + m(a, d) + m(c, f));

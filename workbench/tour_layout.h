@@ -1,7 +1,7 @@
 #pragma once
 // The problem and the tour as the fast scans read them: the matrix packed
-// by 0-based node, the node at each position of the tour (node 1 at
-// position 0, round the tour as often as a scan reads), and tables whose
+// by 0-based node in 16 bits, the node at each position of the tour (node 1
+// at position 0, round the tour as often as a scan reads), and tables whose
 // row d holds the costs between the positions q and q + d, so the costs
 // that consecutive start positions need lie side by side.
 #include <algorithm>
@@ -10,18 +10,20 @@
 #include <vector>
 
 #include "common/distance_matrix.h"
+#include "workbench/moves.h"
+#include "workbench/scan_lanes.h"
 
 namespace tsp {
 
-// The n x n entries, 16-bit as the workbench reads them, with a little room
-// after the last so that a 32-bit gather of the last entry stays inside.
+// The n x n entries, 16-bit as the workbench reads them.
 struct PackedMatrix {
-  PackedMatrix(const DistanceMatrix& m, int n) : n(n), cost(static_cast<std::size_t>(n) * n + 2, 0) {
+  PackedMatrix(const DistanceMatrix& m, int n) : n(n), cost(static_cast<std::size_t>(n) * n, 0) {
     lo = hi = n > 1 ? m(1, 2) : 0;
     for (int x = 0; x < n; ++x)
       for (int y = 0; y < n; ++y) {
         const std::int32_t c = m(x + 1, y + 1);
         cost[static_cast<std::size_t>(x) * n + y] = static_cast<std::int16_t>(c);
+        fits = fits && c == cost[static_cast<std::size_t>(x) * n + y];
         if (x == y) continue;  // no scan reads the diagonal
         symmetric = symmetric && c == m(y + 1, x + 1);
         lo = std::min(lo, c);
@@ -31,28 +33,58 @@ struct PackedMatrix {
   std::int32_t operator()(int x, int y) const { return cost[static_cast<std::size_t>(x) * n + y]; }
 
   int n;
+  bool fits = true;  // every entry is a 16-bit value
   bool symmetric = true;
   std::int32_t lo, hi;  // smallest and largest entry off the diagonal
   std::vector<std::int16_t> cost;
 };
 
-// node[q]: the 0-based node at position q, for q < positions (>= n).
-// The walk waits on every load, so it goes both ways round at once from
-// node 1: forwards along next and backwards along `before` (the inverse of
-// next, filled by independent stores).
-inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node, std::vector<int>& before) {
-  node.resize(positions);
+// What both fast scanners keep of their problem.
+struct ScanProblem {
+  ScanProblem(const DistanceMatrix& matrix, int nodes, ScanPath path)
+      : m(matrix),
+        n(nodes),
+        packed(matrix, nodes),
+        narrow(packed.symmetric && packed.hi - packed.lo <= lanes::kNarrowSpread),
+        avx2(path == ScanPath::kFastest && lanes::CpuHasAvx2()) {}
+
+  const DistanceMatrix& m;
+  int n;
+  PackedMatrix packed;
+  bool narrow;  // 16-bit lanes give exact gains
+  bool avx2;    // run the AVX2 kernels
+};
+
+// node[q]: the 0-based node at position q, for q < positions (>= n); past
+// n the positions repeat. For q < n also calls visit(q, node at q, node at
+// q + 1), work that runs while the walk waits on its loads. The walk goes
+// both ways round from node 1 at once, forwards along next and backwards
+// along `before` (next inverted by independent stores), so it waits half as
+// long.
+template <typename Visit>
+void LayOutTour(const int* next, int n, int positions, int* node, std::vector<int>& before, Visit visit) {
   before.resize(n + 1);
   for (int x = 1; x <= n; ++x) before[next[x]] = x;
-  node[0] = 0;
-  int ahead = next[1], behind = before[1];
-  for (int q = 1, r = n - 1; q <= r; ++q, --r) {
+  int ahead = 1, behind = before[1];  // the nodes at positions q and r
+  int q = 0, r = n - 1;
+  for (; q < r; ++q, --r) {
     node[q] = ahead - 1;
     node[r] = behind - 1;
+    visit(q, ahead - 1, next[ahead] - 1);
+    visit(r, behind - 1, next[behind] - 1);
     ahead = next[ahead];
     behind = before[behind];
   }
-  for (int q = n; q < positions; ++q) node[q] = node[q - n];
+  if (q == r) {
+    node[q] = ahead - 1;
+    visit(q, ahead - 1, next[ahead] - 1);
+  }
+  for (int p = n; p < positions; ++p) node[p] = node[p - n];
+}
+
+inline void LayOutTour(const int* next, int n, int positions, std::vector<int>& node, std::vector<int>& before) {
+  node.resize(positions);
+  LayOutTour(next, n, positions, node.data(), before, [](int, int, int) {});
 }
 
 // Rows 1..rows of `stride` columns: forward[d][q] = M(node q, node q+d) and
@@ -78,7 +110,8 @@ void FillDistanceRows(const PackedMatrix& pm, const std::vector<int>& node, int 
     std::memcpy(dst + n - d, src, sizeof(L) * d);
   };
   for (int d = half + 1; d <= rows; ++d) {
-    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(d) * stride, mirror = static_cast<std::ptrdiff_t>(n - d) * stride;
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(d) * stride;
+    const std::ptrdiff_t mirror = static_cast<std::ptrdiff_t>(n - d) * stride;
     turn_row(forward + row, back + mirror, d);
     if (!pm.symmetric) turn_row(backward + row, forward + mirror, d);
   }

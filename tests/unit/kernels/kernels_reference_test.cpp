@@ -7,21 +7,14 @@
 namespace tsp::test {
 namespace {
 
-std::int64_t ThreeOptCount(int n) {
+// The evaluations one scan of a random tour adds.
+template <typename Scan>
+std::int64_t CountOf(Scan scan, int n) {
   std::mt19937 rng(n);
   const DistanceMatrix m = RandomMatrix(n, {0, 9, true}, rng);
   const std::vector<int> next = SuccessorsOf(RandomTour(n, rng));
   std::int64_t count = 0;
-  FindBestThreeOptReference(m, n, next.data(), count);
-  return count;
-}
-
-std::int64_t TwoOptCount(int n) {
-  std::mt19937 rng(n);
-  const DistanceMatrix m = RandomMatrix(n, {0, 9, true}, rng);
-  const std::vector<int> next = SuccessorsOf(RandomTour(n, rng));
-  std::int64_t count = 0;
-  FindBestTwoOptReference(m, n, next.data(), count);
+  scan(m, n, next.data(), count);
   return count;
 }
 
@@ -37,8 +30,8 @@ TEST(KernelsReference, EvaluationsPerScan) {
       {6, 36, 9}, {17, 17 * 14 * 13, 17 * 14 / 2}, {100, 100 * 97 * 96, 100 * 97 / 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ThreeOptCount(c.n), c.three_opt) << "n = " << c.n;
-    EXPECT_EQ(TwoOptCount(c.n), c.two_opt) << "n = " << c.n;
+    EXPECT_EQ(CountOf(FindBestThreeOptReference, c.n), c.three_opt) << "n = " << c.n;
+    EXPECT_EQ(CountOf(FindBestTwoOptReference, c.n), c.two_opt) << "n = " << c.n;
   }
 }
 

@@ -13,23 +13,27 @@ const EntryRange kRanges[] = {
     {0, 9, true},          {0, 9, false},        // ties everywhere
     {0, 10922, true},      {-5461, 5461, true},  // widest spread for 16-bit lanes
     {0, 10923, true},                            // one too wide
+    {0, 10922, true, true}, {0, 10923, true, true},  // sums at the 16-bit limits
+    {0, 20000, true, true}, {-32768, 32767, false, true},
     {32700, 32767, true},  {-32768, -32700, true},  // narrow spread far from 0
     {-32768, 32767, true}, {-32768, 32767, false},  // sums leave 16 bits
     {30000, 32767, false},
+    {-70000, 70000, true}, {-70000, 70000, false},  // beyond 16 bits
 };
 
 const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kPortable};
 
 std::string Describe(int n, const EntryRange& range, ScanPath path) {
-  return testing::PrintToString(n) + " nodes, entries " + std::to_string(range.lo) + ".." + std::to_string(range.hi) +
-         (range.symmetric ? " symmetric" : " asymmetric") + (path == ScanPath::kPortable ? ", portable" : "");
+  return testing::PrintToString(n) + " nodes, entries " + std::to_string(range.lo) + (range.extremes ? " or " : "..") +
+         std::to_string(range.hi) + (range.symmetric ? " symmetric" : " asymmetric") +
+         (path == ScanPath::kPortable ? ", portable" : "");
 }
 
 // Sizes 1..40, then a few up to 100.
 std::vector<int> Sizes(std::mt19937& rng) {
   std::vector<int> sizes;
   for (int n = 1; n <= 40; ++n) sizes.push_back(n);
-  for (int i = 0; i < 4; ++i) sizes.push_back(std::uniform_int_distribution<int>(41, 99)(rng));
+  for (int i = 0; i < 3; ++i) sizes.push_back(std::uniform_int_distribution<int>(41, 99)(rng));
   sizes.push_back(100);
   return sizes;
 }
@@ -40,7 +44,7 @@ void ExpectSameScans(Reference reference, std::uint32_t seed) {
   for (const EntryRange& range : kRanges)
     for (int n : Sizes(rng)) {
       const DistanceMatrix m = RandomMatrix(n, range, rng);
-      for (int round = 0; round < 2; ++round) {
+      for (int round = 0; round < (n <= 40 ? 3 : 1); ++round) {
         const std::vector<int> next = SuccessorsOf(RandomTour(n, rng));
         std::int64_t reference_count = 5;
         const auto expected = reference(m, n, next.data(), reference_count);

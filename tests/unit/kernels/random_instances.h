@@ -10,15 +10,19 @@
 
 namespace tsp::test {
 
-// Entries drawn uniformly from [lo, hi]; the diagonal 0.
+// Entries drawn uniformly from [lo, hi], or only lo and hi (which drives
+// gains and partial sums to their limits); the diagonal 0.
 struct EntryRange {
   int lo, hi;
   bool symmetric;
+  bool extremes = false;
 };
 
 inline DistanceMatrix RandomMatrix(int n, EntryRange range, std::mt19937& rng) {
   DistanceMatrix m(n);
-  std::uniform_int_distribution<int> entry(range.lo, range.hi);
+  std::uniform_int_distribution<int> uniform(range.lo, range.hi);
+  std::bernoulli_distribution high(0.5);
+  auto entry = [&](std::mt19937& r) { return range.extremes ? (high(r) ? range.hi : range.lo) : uniform(r); };
   for (int x = 1; x <= n; ++x)
     for (int y = 1; y <= n; ++y) {
       if (x == y) continue;

@@ -73,7 +73,8 @@ inline TwoOptMove BruteForceTwoOpt(const DistanceMatrix& m, const std::vector<in
     for (int q = p + 2; q <= (p == 0 ? n - 2 : n - 1); ++q) {
       const std::int64_t gain = old_cost - TourCost(m, TwoOptTour(tour, p, q));
       if (gain > best.gain)
-        best = TwoOptMove{At(tour, p, 0), At(tour, p, 1), At(tour, q, 0), At(tour, q, 1), static_cast<std::int32_t>(gain)};
+        best = TwoOptMove{At(tour, p, 0), At(tour, p, 1), At(tour, q, 0), At(tour, q, 1),
+                          static_cast<std::int32_t>(gain)};
     }
   return best;
 }
