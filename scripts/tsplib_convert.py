@@ -13,7 +13,7 @@ import sys
 
 
 def parse(path):
-    spec, sections = {}, {}
+    header, sections = {}, {}
     current = None
     with open(path) as f:
         for raw in f:
@@ -23,14 +23,14 @@ def parse(path):
             key = line.split(":")[0].strip().upper() if ":" in line else line.upper()
             if ":" in line and key in ("NAME", "TYPE", "COMMENT", "DIMENSION", "EDGE_WEIGHT_TYPE",
                                        "EDGE_WEIGHT_FORMAT", "DISPLAY_DATA_TYPE", "NODE_COORD_TYPE"):
-                spec[key] = line.split(":", 1)[1].strip()
+                header[key] = line.split(":", 1)[1].strip()
                 current = None
             elif key.endswith("_SECTION"):
                 current = key
                 sections[current] = []
             elif current is not None:
                 sections[current].extend(line.split())
-    return spec, sections
+    return header, sections
 
 
 def geo_radians(v):
@@ -89,22 +89,22 @@ def explicit_matrix(n, fmt, values):
 def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
-    spec, sections = parse(sys.argv[1])
+    header, sections = parse(sys.argv[1])
     out = sys.argv[2]
-    n = int(spec["DIMENSION"])
-    kind = spec.get("EDGE_WEIGHT_TYPE", "").upper()
+    n = int(header["DIMENSION"])
+    kind = header.get("EDGE_WEIGHT_TYPE", "").upper()
     coords = None
     if "NODE_COORD_SECTION" in sections:
         v = sections["NODE_COORD_SECTION"]
         coords = [(float(v[3 * k + 1]), float(v[3 * k + 2])) for k in range(n)]
     if kind == "EXPLICIT":
-        m = explicit_matrix(n, spec["EDGE_WEIGHT_FORMAT"].upper(), sections["EDGE_WEIGHT_SECTION"])
+        m = explicit_matrix(n, header["EDGE_WEIGHT_FORMAT"].upper(), sections["EDGE_WEIGHT_SECTION"])
     else:
         dist = distance_function(kind, coords)
         m = [[dist(i, j) for j in range(n)] for i in range(n)]
     for i in range(n):
         m[i][i] = 0  # tours never use the diagonal
-    name = f"{spec['NAME']}: {spec.get('COMMENT', '')}".strip()
+    name = f"{header['NAME']}: {header.get('COMMENT', '')}".strip()
     with open(out + ".dis", "w", newline="") as f:
         f.write(name + "\r\n")
         f.write(f"{n}\r\n")
