@@ -32,34 +32,32 @@ Enumeration RandomStart(int n) {
   return e;
 }
 
-// The plain enumeration, the counter written on the screen for every tour.
-void Plain(benchmark::State& state) {
+// Times `run` over a fresh random problem of range(0) nodes, its list file
+// written to /dev/null, and counts the tours.
+template <typename Run>
+void TimeEnumeration(benchmark::State& state, Run run) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     Enumeration e = RandomStart(n);
     TextScreen screen;
     TextWriter list("/dev/null", "list file", TextWriter::Mode::Create);
     EnumerationOutput out{screen, list};
-    Enumerate(e, out, n);
+    run(e, out, n);
     benchmark::DoNotOptimize(e.record_cost);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ToursOfEnumerate(n)));
 }
 
+// The plain enumeration, the counter written on the screen for every tour.
+void Plain(benchmark::State& state) {
+  TimeEnumeration(state, [](Enumeration& e, EnumerationOutput& out, int n) { Enumerate(e, out, n); });
+}
+
 // The fast path on range(1) threads.
 void Fast(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
   FastEnumerationOptions options;
   options.threads = static_cast<int>(state.range(1));
-  for (auto _ : state) {
-    Enumeration e = RandomStart(n);
-    TextScreen screen;
-    TextWriter list("/dev/null", "list file", TextWriter::Mode::Create);
-    EnumerationOutput out{screen, list};
-    EnumerateFast(e, out, options);
-    benchmark::DoNotOptimize(e.record_cost);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ToursOfEnumerate(n)));
+  TimeEnumeration(state, [&](Enumeration& e, EnumerationOutput& out, int) { EnumerateFast(e, out, options); });
 }
 
 const int kCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
