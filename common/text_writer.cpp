@@ -9,8 +9,35 @@
 
 #include "common/io_error.h"
 #include "platform/number_format.h"
+#include "platform/signals.h"
 
 namespace tsp {
+
+// The new file of a Replace writer until it is renamed into place. It is
+// removed on every other way out, a signal and exit() included, so no
+// half-written file is left beside the old one.
+class PendingFile final : public ExitGuard {
+ public:
+  explicit PendingFile(std::string path) : path_(std::move(path)) { AddExitGuard(this); }
+  ~PendingFile() override {
+    RemoveExitGuard(this);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  // It now stands in the old file's place: nothing to remove. A signal
+  // just before this finds no file under the old name, which is harmless.
+  void Renamed() { renamed_ = true; }
+
+  void RestoreFromSignal(int) noexcept override { ::unlink(path_.c_str()); }
+  void RestoreAtExit() noexcept override { ::unlink(path_.c_str()); }
+
+ private:
+  std::string path_;
+  bool renamed_ = false;
+};
 
 namespace {
 
@@ -81,16 +108,16 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
   } else if (mode == Mode::Replace) {
     std::string made;
     const int fd = CreateBeside(path, made);
-    if (fd >= 0) file_ = ::fdopen(fd, "wb");
+    if (fd >= 0) {
+      pending_ = std::make_unique<PendingFile>(std::move(made));
+      file_ = ::fdopen(fd, "wb");
+    }
     if (file_ == nullptr) {
       const int err = errno;
-      if (fd >= 0) {
-        ::close(fd);
-        ::unlink(made.c_str());
-      }
+      if (fd >= 0) ::close(fd);
+      pending_.reset();
       throw IoError(IoCodeFromOpenErrno(err, path_, true), "creating " + label_ + " " + path_);
     }
-    pending_ = std::move(made);
   } else {
     const Appending a = OpenForAppend(path);
     if (a.fd >= 0) file_ = ::fdopen(a.fd, "ab");
@@ -109,7 +136,6 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
 TextWriter::~TextWriter() {
   // A failure here has no one left to report to; Close() reports it.
   if (file_ != nullptr) std::fclose(file_);
-  if (!pending_.empty()) ::unlink(pending_.c_str());
 }
 
 void TextWriter::Fail(int err) {
@@ -147,14 +173,10 @@ void TextWriter::Close() {
   const bool closed = std::fclose(file) == 0;
   if (!flushed) Fail(err);
   if (!closed) Fail(errno);
-  if (!pending_.empty()) {
-    const std::string made = std::move(pending_);
-    pending_.clear();
-    if (::rename(made.c_str(), path_.c_str()) != 0) {
-      const int rename_err = errno;
-      ::unlink(made.c_str());
-      Fail(rename_err);
-    }
+  if (pending_) {
+    const std::unique_ptr<PendingFile> made = std::move(pending_);
+    if (::rename(made->path().c_str(), path_.c_str()) != 0) Fail(errno);
+    made->Renamed();
   }
 }
 

@@ -2,10 +2,13 @@
 // Writing the suite's text files: CR LF line ends, every write checked.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tsp {
+
+class PendingFile;
 
 class TextWriter {
  public:
@@ -14,8 +17,9 @@ class TextWriter {
   // a character 26 in its last 128 bytes and everything after it, and starts
   // a new line when the old last line has none. Replace writes a new file
   // beside the old one and puts it in the old one's place at Close(): until
-  // then (and for good when the writer is dropped unclosed) the old file
-  // stays as it was. A failure throws IoError ("creating list file X",
+  // then (and for good when the writer is dropped unclosed, or the program
+  // ends by a signal or exit()) the old file stays as it was and the new
+  // one is removed. A failure throws IoError ("creating list file X",
   // "appending to ...").
   TextWriter(const std::string& path, std::string label, Mode mode);
   ~TextWriter();
@@ -38,7 +42,7 @@ class TextWriter {
   std::string path_;
   std::string label_;
   std::FILE* file_ = nullptr;
-  std::string pending_;  // Replace: the new file beside path_, until Close()
+  std::unique_ptr<PendingFile> pending_;  // Replace: the new file beside path_, until Close()
 };
 
 }  // namespace tsp

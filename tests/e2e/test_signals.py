@@ -145,6 +145,7 @@ class Outcome:
     stty: list = field(default_factory=list)
     output: bytes = b""
     files: dict = field(default_factory=dict)
+    leftovers: list = field(default_factory=list)  # files of the programs' own, left behind
     ended: bool = True
     error: str = ""
 
@@ -173,6 +174,8 @@ def run_row(situation, how):
         for name in os.listdir(workdir):
             if name.startswith("w."):
                 out.files[name] = read(workdir, name)
+            elif name.startswith(".tsp-new-"):
+                out.leftovers.append(name)
     except (Exception, pytest.fail.Exception) as e:  # reported by the row's test
         out.error = f"{type(e).__name__}: {e}"
     finally:
@@ -249,6 +252,8 @@ def check_terminal(out):
 def test_signal(outcomes, situation, sig):
     out = outcomes[(situation, sig)]
     assert not out.error, out.error
+    # A solutions file being written beside the old one goes with the program.
+    assert not out.leftovers, out.leftovers
     caught = SITUATIONS[situation].runs and sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
     # A caught SIGINT ends with the report and Enter at "B Y E"; a caught
     # SIGTERM or SIGHUP writes the report and then ends by that signal.
@@ -273,6 +278,7 @@ def test_closed_terminal_ends_the_program(outcomes, situation, how):
     out = outcomes[(situation, how)]
     assert not out.error, out.error
     assert out.ended, "still running after its terminal closed"
+    assert not out.leftovers, out.leftovers
     # With SIGHUP the run loop writes its report; with the input ended,
     # it stops as after ESC.
     check_files(situation, out, True)

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/io_error.h"
@@ -95,6 +97,34 @@ TEST(CommonTextWriter, ReplacingKeepsTheOldFileUntilClose) {
   IoError no_dir = CaughtIoError([&] { TextWriter w(dir.Path("no/t.sol"), "solutions file", TextWriter::Mode::Replace); });
   EXPECT_EQ(no_dir.code(), 3);
   EXPECT_EQ(no_dir.where(), "creating solutions file " + dir.Path("no/t.sol"));
+}
+
+int FilesIn(const std::string& dir) {
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+  return files;
+}
+
+// A program that ends by a signal or exit() mid-write leaves the old file
+// alone and no new one beside it.
+TEST(CommonTextWriterDeathTest, ReplacingLeavesNothingBehindOnAnAbruptEnd) {
+  // Forked, not run anew, so the child's folder is this one.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ScratchDir dir;
+  const std::string path = dir.Write("t.sol", " 1 2 3\r\n");
+  // The end comes while the writer is open, its new file beside the old.
+  const auto end_mid_write = [&](auto end) {
+    TextWriter out(path, "solutions file", TextWriter::Mode::Replace);
+    out.WriteLine(" 3 2 1");
+    out.Flush();
+    if (FilesIn(dir.Path("")) != 2) std::_Exit(3);
+    end();
+  };
+  EXPECT_EXIT(end_mid_write([] { std::raise(SIGTERM); }), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(FilesIn(dir.Path("")), 1);
+  EXPECT_EXIT(end_mid_write([] { std::exit(0); }), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(FilesIn(dir.Path("")), 1);
+  EXPECT_EQ(dir.Read("t.sol"), " 1 2 3\r\n");
 }
 
 TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {
