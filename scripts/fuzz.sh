@@ -47,12 +47,17 @@ declare -A seeds=(
 targets=(fuzz_matrix_workbench fuzz_matrix_bbtsp fuzz_matrix_enumerat fuzz_xy_workbench fuzz_xy_display
          fuzz_tours_checked fuzz_tours_stream fuzz_tsplib)
 
+# Every TSPLIB keyword and section fits in 4 KB; longer inputs (the seeds
+# reach 19 KB) only repeat the same loops at half the rate. The other
+# targets keep libFuzzer's choice, the largest seed.
+declare -A max_len=([fuzz_tsplib]=4096)
+
 run_target() {
   local t=$1
   mkdir -p "$out/corpus/$t"
   local dirs=("$out/corpus/$t" "$out/seeds/${seeds[$t]}")
   [ -d "tests/fuzz/regressions/$t" ] && dirs+=("tests/fuzz/regressions/$t")
-  "$out/bin/$t" "${dirs[@]}" -max_total_time="$seconds" -timeout=10 \
+  "$out/bin/$t" "${dirs[@]}" -max_total_time="$seconds" -timeout=10 -max_len="${max_len[$t]:-0}" \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/findings/$t-" >"$out/logs/$t.log" 2>&1
 }
 

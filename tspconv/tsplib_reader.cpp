@@ -45,19 +45,20 @@ class TokenCursor {
     }
     return false;
   }
-  // The next token, or nothing at the end of the file.
-  std::optional<std::string> Token() {
+  // The next token, or nothing at the end of the file; it views the
+  // cursor's own line, so no token costs an allocation.
+  std::optional<std::string_view> Token() {
     if (!SkipBlanks()) return std::nullopt;
-    const std::string& line = lines_[row_];
+    const std::string_view line = lines_[row_];
     const std::size_t start = column_;
     while (column_ < line.size() && static_cast<unsigned char>(line[column_]) > 32) ++column_;
     return line.substr(start, column_ - start);
   }
   // The rest of the current line from the next token on, and the cursor
   // on the following line.
-  std::string RestOfLine() {
+  std::string_view RestOfLine() {
     if (!SkipBlanks()) return {};
-    std::string rest = lines_[row_].substr(column_);
+    const std::string_view rest = std::string_view(lines_[row_]).substr(column_);
     ++row_;
     column_ = 0;
     return rest;
@@ -88,12 +89,12 @@ std::vector<double> ReadNumbers(TokenCursor& in, const std::string& section, lon
   for (long long k = 0; k < count; ++k) {
     in.SkipBlanks();
     const int line = in.line();
-    const std::optional<std::string> token = in.Token();
+    const std::optional<std::string_view> token = in.Token();
     const std::optional<double> v = token ? ParseReal(*token) : std::nullopt;
     if (!v) {
       const std::string found = section + " holds " + FormatInt(k) + " of the " + FormatInt(count) + " numbers it needs";
       if (!token) in.FailAt(line, found + " (the file ends)");
-      in.FailAt(line, found + " (\"" + *token + "\" is no number)");
+      in.FailAt(line, found + " (\"" + std::string(*token) + "\" is no number)");
     }
     numbers.push_back(*v);
   }
@@ -138,14 +139,14 @@ std::vector<int> ReadTourSection(TokenCursor& in) {
   while (in.SkipBlanks()) {
     const int line = in.line();
     const TokenCursor::Mark mark = in.mark();
-    const std::string token = *in.Token();
+    const std::string_view token = *in.Token();
     const std::optional<std::int32_t> v = ParseInt32(token);
     if (!v) {
       if (!ParseReal(token)) {
         in.Restore(mark);  // a keyword: the section ended without its -1
         break;
       }
-      in.FailAt(line, "TOUR_SECTION holds " + token + ", not a node number");
+      in.FailAt(line, "TOUR_SECTION holds " + std::string(token) + ", not a node number");
     }
     if (*v == -1) break;
     tour.push_back(*v);
@@ -172,16 +173,16 @@ TsplibFile ReadTsplib(const std::string& path) {
   };
   while (in.SkipBlanks()) {
     const int line = in.line();
-    const std::string text = in.RestOfLine();
+    const std::string_view text = in.RestOfLine();
     const std::size_t colon = text.find(':');
     std::string key, value;
     if (colon != std::string::npos) {
-      key = Upper(Trimmed(std::string_view(text).substr(0, colon)));
-      value = Trimmed(std::string_view(text).substr(colon + 1));
+      key = Upper(Trimmed(text.substr(0, colon)));
+      value = Trimmed(text.substr(colon + 1));
     } else {
       const std::size_t blank = text.find_first_of(" \t");
       key = Upper(Trimmed(text.substr(0, blank)));
-      if (blank != std::string::npos) value = Trimmed(std::string_view(text).substr(blank));
+      if (blank != std::string::npos) value = Trimmed(text.substr(blank));
     }
     const std::string upper_value = Upper(value);
     const auto fail = [&](const std::string& what) { in.FailAt(line, what); };

@@ -23,14 +23,16 @@ class FuzzFile {
   FuzzFile& operator=(const FuzzFile&) = delete;
 
   // The file now holds exactly these bytes; returns its name.
+  // Written over the old bytes and then cut to length: emptying the file
+  // first would free and fetch its pages on every run.
   const std::string& Hold(const std::uint8_t* data, std::size_t size) {
-    if (ftruncate(fd_, 0) != 0) std::abort();
     std::size_t done = 0;
     while (done < size) {
       const ssize_t n = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
       if (n <= 0) std::abort();
       done += static_cast<std::size_t>(n);
     }
+    if (ftruncate(fd_, static_cast<off_t>(size)) != 0) std::abort();
     return path_;
   }
 
