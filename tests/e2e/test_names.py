@@ -13,8 +13,9 @@ NAMES = [
     ("čšž.lst", "čšž.lst", "???.lst"),
     ("a b 'c\" -d.lst", "a b 'c\" -d.lst", "a b 'c\" -d.lst"),
     ("-list.lst", "-list.lst", "-list.lst"),
-    # 85 letters, 170 bytes: the first 40 letters are kept, whole.
-    ("ž" * 85, "ž" * 40, "?" * 40),
+    # 128 letters in 255 bytes, the longest name a Linux folder holds: the
+    # first 40 letters are kept, whole.
+    ("ž" * 127 + "a", "ž" * 40, "?" * 40),
 ]
 
 
