@@ -6,8 +6,8 @@ exits 1 when a check fails.
   example; bbtsp: runs on a 48-node example, one after another, for
   SECONDS.
 - Memory: the resident size is sampled while the program runs; past the
-  start-up, the peak of the last quarter of the samples must lie within
-  10 % of the first quarter's.
+  start-up (up to the first plateau), the peak of the last quarter of the
+  samples must lie within 10 % of the first quarter's.
 - Files: every line ends in CR LF; every logged tour is a permutation whose
   logged cost is its real cost.
 """
@@ -61,9 +61,19 @@ def sample(proc, until=None):
     return sizes
 
 
+PLATEAU = 5  # samples, 50 ms
+
+
 def flat(sizes):
-    # The first tenth is the start-up, while the program reads its files.
-    sizes = sizes[len(sizes) // 10:]
+    """The start-up (the files read, the first block of batch runs filling
+    its records) ends where the resident size first holds still for
+    PLATEAU samples; a size that never does is growing. Past it, the peak
+    of the last quarter lies within 10 % of the first quarter's."""
+    start = next((i for i in range(len(sizes) - PLATEAU + 1)
+                  if len(set(sizes[i:i + PLATEAU])) == 1), None)
+    if start is None:
+        return (max(sizes), max(sizes), False)
+    sizes = sizes[start:]
     quarter = max(1, len(sizes) // 4)
     first, last = max(sizes[:quarter]), max(sizes[-quarter:])
     return first, last, last <= first * 1.10

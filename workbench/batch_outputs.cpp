@@ -32,7 +32,10 @@ void BatchOutputs::Log(const RunRecord& r) {
 
 void BatchOutputs::Progress(std::int64_t done, std::int64_t best) {
   if (!progress_bar_) return;
-  const std::string line = "\r" + ProgressLine(done, runs_, best, Seconds()) + "\x1b[K";
+  // Appended, not "\r" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
+  std::string line = "\r";
+  line += ProgressLine(done, runs_, best, Seconds());
+  line += "\x1b[K";
   WriteAll(STDERR_FILENO, line.data(), line.size());
   bar_shown_ = true;
 }
