@@ -107,6 +107,17 @@ class PtySession:
         if not any(text in line for line in self.screen.display):
             pytest.fail(f"{text!r} never appeared; screen:\n" + self.text())
 
+    def braille_cells(self):
+        """How many cells show a picture drawn in braille."""
+        return sum(1 for line in self.screen.display for ch in line if 0x2801 <= ord(ch) <= 0x28FF)
+
+    def wait_for_braille(self, timeout=20.0):
+        """Pump until a braille picture shows; returns its cell count (0 if none came)."""
+        end = time.time() + timeout
+        while time.time() < end and not self.braille_cells():
+            self.pump(0.2)
+        return self.braille_cells()
+
     def send(self, data):
         self.child.send(data)
 

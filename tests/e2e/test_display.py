@@ -165,10 +165,7 @@ def test_terminal_shows_the_tour_in_braille(workdir):
     write(workdir, "t.xy", SQUARE_XY)
     write(workdir, "t.sol", BOW_TIE)
     s = run_pty("display", ["t"], cwd=workdir)
-    end = time.time() + 20
-    while time.time() < end and not any(0x2801 <= ord(ch) <= 0x28FF for line in s.screen.display for ch in line):
-        s.pump(0.2)
-    cells = sum(1 for line in s.screen.display for ch in line if 0x2801 <= ord(ch) <= 0x28FF)
+    cells = s.wait_for_braille()
     assert cells > 100, "no braille picture; screen:\n" + s.text()
     s.send("\r")
     assert s.finish() == 0

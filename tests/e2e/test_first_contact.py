@@ -49,9 +49,7 @@ def test_display_ends_at_esc_or_q_in_a_terminal(workdir, key):
     write(workdir, "t.xy", SQUARE_XY)
     write(workdir, "t.sol", TOURS)
     s = run_pty("display", ["t"], cwd=workdir)
-    end = time.time() + 20
-    while time.time() < end and not any(0x2801 <= ord(ch) <= 0x28FF for line in s.screen.display for ch in line):
-        s.pump(0.2)
+    s.wait_for_braille()
     s.send("x")  # other keys do nothing
     s.send(key)
     assert s.finish(timeout=10) == 0
