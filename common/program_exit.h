@@ -3,6 +3,11 @@
 // closed and the terminal restored on the way out to main.
 namespace tsp {
 
+// Refused input, after its message.
+inline constexpr int kExitRefused = 1;
+// A wrong argument count, an unknown option or a bad option value.
+inline constexpr int kExitUsage = 2;
+
 struct ProgramExit {
   int code;
 };

@@ -23,6 +23,14 @@ std::vector<std::string> WithCommonOptions(const std::string& program, std::vect
   return details;
 }
 
+std::string StartedName(int argc, char** argv, const std::string& fallback) {
+  if (argc < 1 || argv[0] == nullptr) return fallback;
+  std::string name = argv[0];
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  return name.empty() ? fallback : name;
+}
+
 std::string VersionText(const std::string& program) { return program + " (tsp-suite) " TSP_SUITE_VERSION "\n"; }
 
 std::string HelpText(const ProgramInfo& info) { return Lines(info.usage) + "\n" + Lines(info.details); }

@@ -24,6 +24,11 @@ struct ProgramInfo {
 // --version, --) and the pointer to the program's manual pages.
 std::vector<std::string> WithCommonOptions(const std::string& program, std::vector<std::string> details);
 
+// The name a program was started by (the last part of argv[0]), for its
+// usage and help: an installed viewer is tsp-display. `fallback` when
+// argv[0] is missing or empty.
+std::string StartedName(int argc, char** argv, const std::string& fallback);
+
 // "opt3 (tsp-suite) 1.0.0".
 std::string VersionText(const std::string& program);
 

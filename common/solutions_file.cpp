@@ -35,6 +35,35 @@ TourCheck ReadCheckedNumbers(TextReader& in, Tour& t, int n) {
   return check;
 }
 
+// Reads t[1..n] from the line where the tour starts and the rest of that
+// line, which must be blank.
+TourCheck ReadNumbersOfOneLine(TextReader& in, Tour& t, int n) {
+  MakeRoom(t, n);
+  TourCheck check;
+  for (int i = 1; i <= n; ++i) {
+    const bool ended = in.AtEndSkipping();
+    if (i == 1) check.line = in.line();
+    if (ended) {
+      check.fault = "tour cut short by the end of the file after " + std::to_string(i - 1) + " of " +
+                    std::to_string(n) + " nodes";
+      return check;
+    }
+    if (in.line() != check.line) {
+      check.fault = "the line holds " + std::to_string(i - 1) + " of " + std::to_string(n) + " nodes";
+      return check;
+    }
+    t[i] = in.ReadInt();
+  }
+  for (const char c : in.ReadLine()) {
+    if (static_cast<unsigned char>(c) > 32) {
+      check.fault = "the line holds more than " + std::to_string(n) + " nodes";
+      return check;
+    }
+  }
+  if (auto fault = TourFault(t, n)) check.fault = *fault;
+  return check;
+}
+
 void ThrowIfBad(const TextReader& in, const TourCheck& check) {
   if (!check.fault.empty()) throw BadTour(in.path() + ", line " + std::to_string(check.line) + ": " + check.fault);
 }
@@ -75,5 +104,7 @@ void ReadCheckedTourLineBound(TextReader& in, Tour& t, int n) {
 }
 
 void ReadCheckedTourStream(TextReader& in, Tour& t, int n) { ThrowIfBad(in, ReadCheckedNumbers(in, t, n)); }
+
+void ReadCheckedTourLine(TextReader& in, Tour& t, int n) { ThrowIfBad(in, ReadNumbersOfOneLine(in, t, n)); }
 
 }  // namespace tsp

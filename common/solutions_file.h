@@ -42,5 +42,9 @@ std::string BadTourMessage(const BadTour& e);
 // throws BadTour when it is cut short or not a permutation of 1..n.
 void ReadCheckedTourLineBound(TextReader& in, Tour& t, int n);
 void ReadCheckedTourStream(TextReader& in, Tour& t, int n);
+// The strict form, for pictures that show each tour as the file holds it:
+// a tour is one line of exactly n numbers. Also throws BadTour for a line
+// of fewer numbers (the tour would go on to the next line) or of more.
+void ReadCheckedTourLine(TextReader& in, Tour& t, int n);
 
 }  // namespace tsp

@@ -7,7 +7,8 @@
 
 namespace tsp {
 
-std::vector<std::string> DisplayUsageLines();
-ProgramInfo DisplayInfo();
+// With the name the program was started by ("tsp-display" when installed).
+std::vector<std::string> DisplayUsageLines(const std::string& program = "display");
+ProgramInfo DisplayInfo(const std::string& program = "display");
 
 }  // namespace tsp

@@ -2,4 +2,9 @@
 #include "display/display_help.h"
 #include "display/tour_viewer.h"
 
-int main(int argc, char** argv) { return tsp::RunProgram(argc, argv, tsp::DisplayInfo(), tsp::RunDisplay); }
+int main(int argc, char** argv) {
+  const std::string program = tsp::StartedName(argc, argv, "display");
+  return tsp::RunProgram(argc, argv, tsp::DisplayInfo(program), [&](tsp::Platform& platform, const auto& args) {
+    return tsp::RunDisplay(platform, args, program);
+  });
+}

@@ -6,15 +6,15 @@
 #include "common/coordinates.h"
 #include "common/solutions_file.h"
 #include "common/text_reader.h"
+#include "common/program_exit.h"
+#include "display/display_command.h"
 #include "display/display_help.h"
-#include "display/png_file.h"
+#include "display/tour_pictures.h"
 #include "platform/keys.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
 
 namespace tsp {
-
-namespace {
 
 // Lines in visiting order, then the closing line. Entries that name no node
 // (outside 1..n, or the 0 of a tour cut short by the end of the file) are
@@ -33,8 +33,6 @@ void DrawViewedTour(Graphics& g, const Coordinates& c, const Tour& t, int n) {
   }
   if (first != 0) g.Line(c.sx[previous], c.sy[previous], c.sx[first], c.sy[first]);
 }
-
-}  // namespace
 
 namespace {
 
@@ -76,28 +74,24 @@ void ShowTours(Platform& platform, const std::string& name) {
   platform.LeaveGraphics();
 }
 
-void WriteTourPictures(Platform& platform, const std::string& name) {
-  // Graphics mode is never entered: the pictures are drawn off the screen.
-  DrawEachTour(platform, name, [&](int k) {
-    const std::string path = name + "." + FormatInt(k) + ".png";
-    WritePng(platform.graphics().framebuffer(), path);
-    platform.screen().WriteLine("wrote " + path);
-    return true;
-  });
-}
-
-int RunDisplay(Platform& platform, const std::vector<std::string>& command_line) {
-  const auto parsed = ParseLeadingOptions(command_line, DisplayInfo().options);
+int RunDisplay(Platform& platform, const std::vector<std::string>& command_line, const std::string& program) {
+  const auto usage = [&](int code) {
+    for (const std::string& line : DisplayUsageLines(program)) platform.screen().WriteLine(line);
+    return code;
+  };
+  const auto parsed = ParseLeadingOptions(command_line, DisplayInfo(program).options);
   const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
-  if (options == nullptr || !options->unknown.empty() || options->positional.size() != 1) {
-    for (const std::string& line : DisplayUsageLines()) platform.screen().WriteLine(line);
-    return options != nullptr && options->unknown.empty() ? 0 : kUnknownOptionExitCode;
+  if (options == nullptr) return usage(0);
+  if (!options->unknown.empty()) return usage(kUnknownOptionExitCode);
+  const auto command = ParseDisplayCommand(*options, program);
+  if (std::holds_alternative<ShowUsage>(command)) return usage(0);
+  if (const std::string* why = std::get_if<std::string>(&command)) {
+    platform.screen().WriteLine(*why);
+    return kExitUsage;
   }
-  if (options->Has("--png")) {
-    WriteTourPictures(platform, options->positional[0]);
-  } else {
-    ShowTours(platform, options->positional[0]);
-  }
+  const DisplayCommand& c = std::get<DisplayCommand>(command);
+  if (c.output != DisplayOutput::Screen) return WriteTourPictures(platform, c);
+  ShowTours(platform, c.name);
   return 0;
 }
 

@@ -4,13 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "common/tour.h"
+
 namespace tsp {
 
+class Graphics;
 class Platform;
+struct Coordinates;
 
-// The whole program: with exactly one argument ShowTours, with --png and
-// a name WriteTourPictures, otherwise the usage text; the exit code is 0.
-int RunDisplay(Platform& platform, const std::vector<std::string>& args);
+// The whole program: with exactly one argument ShowTours, with --png or
+// --figure and a name WriteTourPictures, with no option and no or several
+// names the usage text (exit code 0). `program` is the name it was
+// started by, for the usage.
+int RunDisplay(Platform& platform, const std::vector<std::string>& args, const std::string& program = "display");
 
 // The run for one base name: graphics on, the xy file read, a picture per
 // tour of the solutions file, each ended by a keyboard line, graphics off.
@@ -21,8 +27,8 @@ void ShowTours(Platform& platform, const std::string& name);
 // The wait after a picture: false when the user asks to end.
 bool WaitForNextTour(Platform& platform);
 
-// The same pictures without a window or a wait: the k-th tour's goes to
-// NAME.k.png.
-void WriteTourPictures(Platform& platform, const std::string& name);
+// Draws t[1..n] over the nodes in visiting order with the closing line;
+// entries that name no node are passed over.
+void DrawViewedTour(Graphics& g, const Coordinates& c, const Tour& t, int n);
 
 }  // namespace tsp

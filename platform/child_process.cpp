@@ -10,7 +10,7 @@ extern char** environ;
 
 namespace tsp {
 
-int RunWithInputFile(const std::vector<std::string>& argv, const std::string& input_path) {
+int RunWithFiles(const std::vector<std::string>& argv, const std::string& input_path, const std::string& output_path) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -19,7 +19,7 @@ int RunWithInputFile(const std::vector<std::string>& argv, const std::string& in
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
   posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

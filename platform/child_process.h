@@ -8,9 +8,9 @@ namespace tsp {
 
 // Runs `argv[0]`, looked up in PATH, with the arguments argv[1..], its
 // standard input read from the file `input_path`, its standard output
-// dropped and its standard error shared with ours; waits for it. Returns
-// its exit status, or -1 when it cannot be started or is killed by a
-// signal.
-int RunWithInputFile(const std::vector<std::string>& argv, const std::string& input_path);
+// written to the file `output_path` (created or emptied) and its standard
+// error shared with ours; waits for it. Returns its exit status, or -1
+// when it cannot be started or is killed by a signal.
+int RunWithFiles(const std::vector<std::string>& argv, const std::string& input_path, const std::string& output_path);
 
 }  // namespace tsp

@@ -5,44 +5,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 #include "common/io_error.h"
-#include "platform/child_process.h"
+#include "platform/gnuplot.h"
 
 namespace tsp {
 namespace {
 
 constexpr int kHistogramBins = 40;
 
-std::string TempPattern(const char* what) {
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec) dir = "/tmp";
-  return (dir / (std::string("tsp-") + what + "-XXXXXX")).string();
-}
-
-bool WriteWhole(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
-
-std::string GnuplotQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 std::optional<std::string> PlotNameFault(const std::string& name) {
   if (name.empty()) return "the plot file needs a name";
@@ -74,7 +46,7 @@ std::string PlotScript(const PlotRequest& r) {
 }
 
 ExperimentPlot::ExperimentPlot(std::string png) : png_(std::move(png)) {
-  std::string name = TempPattern("plot-data");
+  std::string name = TempFilePattern("plot-data");
   data_fd_ = mkstemp(name.data());
   if (data_fd_ < 0) throw IoError(errno == EACCES ? 5 : 3, "creating the plot data " + name);
   data_name_ = name;
@@ -102,21 +74,7 @@ void ExperimentPlot::FlushPending() {
 std::optional<std::string> ExperimentPlot::Draw(const std::string& title) {
   FlushPending();
   if (write_failed_) return "the plot data could not be written to " + data_name_;
-  std::string script_name = TempPattern("plot-script");
-  const int fd = mkstemp(script_name.data());
-  if (fd < 0) return "no temporary file for the plot script";
-  const bool written = WriteWhole(fd, PlotScript({png_, data_name_, title, min_, max_}));
-  ::close(fd);
-  std::optional<std::string> fault;
-  if (!written) {
-    fault = "the plot script could not be written to " + script_name;
-  } else {
-    const int status = RunWithInputFile({"gnuplot"}, script_name);
-    if (status == -1) fault = "gnuplot could not be run (install gnuplot-nox)";
-    else if (status != 0) fault = "gnuplot failed (exit status " + std::to_string(status) + ") on " + png_;
-  }
-  ::unlink(script_name.c_str());
-  return fault;
+  return RunGnuplot(PlotScript({png_, data_name_, title, min_, max_}), "/dev/null", png_);
 }
 
 }  // namespace tsp

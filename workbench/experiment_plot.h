@@ -5,14 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/gnuplot.h"
+
 namespace tsp {
 
 inline constexpr int kPlotWidth = 1000;
 inline constexpr int kPlotHeight = 750;
-
-// `text` as a single-quoted gnuplot string: nothing inside it is special
-// but the quote, which is doubled.
-std::string GnuplotQuoted(const std::string& text);
 
 // Why `name` cannot be the plot's file name (a line end would end the
 // gnuplot string), or nothing.

@@ -101,21 +101,48 @@ TEST(CommonSolutionsFile, CheckedReadsNameTheFileAndTheTourLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.Write("test.sol", c.bytes);
-    for (bool line_bound : {true, false}) {
+    for (auto* read : {ReadCheckedTourLineBound, ReadCheckedTourStream, ReadCheckedTourLine}) {
       TextReader in(path, "solutions file");
       Tour t;
       try {
-        while (!AtEndOfTours(in)) {
-          if (line_bound) {
-            ReadCheckedTourLineBound(in, t, 3);
-          } else {
-            ReadCheckedTourStream(in, t, 3);
-          }
-        }
+        while (!AtEndOfTours(in)) read(in, t, 3);
         ADD_FAILURE() << "no BadTour";
       } catch (const BadTour& e) {
         EXPECT_EQ(e.what(), path + ", " + c.message);
       }
+    }
+  }
+}
+
+// The strict form takes a tour as the file shows it: one line, n numbers.
+TEST(CommonSolutionsFile, TheStrictReadRefusesToursThatAreNotOneLineOfNNodes) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    const char* message;  // after "<path>, "; nullptr: every tour is taken
+  } const cases[] = {
+      {"one tour a line, blank lines and trailing blanks", " 1 2 3  \r\n\r\n 3 1 2\n \t\r\n", nullptr},
+      {"split over two lines", " 1 2 3\r\n 2 1\r\n 3\r\n", "line 2: the line holds 2 of 3 nodes"},
+      {"fewer nodes on each line", " 1 2\r\n 3 1\r\n 2 3\r\n", "line 1: the line holds 2 of 3 nodes"},
+      {"more nodes than n", " 1 2 3\r\n 2 1 3 4\r\n", "line 2: the line holds more than 3 nodes"},
+      {"two tours on a line", " 1 2 3 3 2 1\r\n", "line 1: the line holds more than 3 nodes"},
+      {"a node out of range", " 1 2 99\r\n", "line 1: node 99 outside 1..3"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("test.sol", c.bytes);
+    TextReader in(path, "solutions file");
+    Tour t;
+    try {
+      int tours = 0;
+      for (; !AtEndOfTours(in); ++tours) ReadCheckedTourLine(in, t, 3);
+      EXPECT_EQ(c.message, nullptr) << "no BadTour";
+      EXPECT_EQ(tours, 2);
+      EXPECT_EQ(t, Of({3, 1, 2}));
+    } catch (const BadTour& e) {
+      ASSERT_NE(c.message, nullptr) << e.what();
+      EXPECT_EQ(e.what(), path + ", " + c.message);
     }
   }
 }

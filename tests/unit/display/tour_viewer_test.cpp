@@ -218,7 +218,7 @@ TEST(DisplayPictures, AFolderThatCannotTakeThePictureIsAnIoError) {
   dir.Write("t.sol", " 1 2 3 4\r\n");
   std::filesystem::create_directory(dir.Path("t.1.png"));  // a folder where the picture goes
   try {
-    RunDisplay(tp.platform(), {"--png", dir.Path("t")});
+    RunDisplay(tp.platform(), {"--png", "--force", dir.Path("t")});
     ADD_FAILURE() << "no error";
   } catch (const IoError& e) {
     EXPECT_EQ(e.where(), "writing picture file " + dir.Path("t.1.png"));
