@@ -74,7 +74,7 @@ std::string FigureScript(const FigureRequest& r) {
   s += "EOD\n";
   s += "plot $tour using 1:2 with lines lw 1.5 lc rgb '#4a7ab8', \\\n";
   s += "     $nodes using 1:2 with points pt 7 ps " + std::string(r.svg ? "0.6" : "1.0") + " lc rgb '#c0392b'";
-  if (r.labels) s += ", \\\n     $nodes using 1:2:(stringcolumn(3)) with labels offset char 0.6,0.6 font ',8'";
+  if (r.labels) s += ", \\\n     $nodes using 1:2:(stringcolumn(3)) with labels offset char 0.6,0.6 font ',9'";
   s += "\n";
   return s;
 }

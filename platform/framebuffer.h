@@ -51,6 +51,8 @@ class GraphicsDevice {
   // Delivers pending window events; keys typed into the window are queued
   // for the keyboard, a closed window queues ESC.
   virtual void Pump() {}
+  // The user closed the window since it was last opened.
+  virtual bool CloseRequested() const { return false; }
 };
 
 }  // namespace tsp

@@ -22,6 +22,7 @@ class ChosenGraphics : public GraphicsDevice {
   void Close() override {
     if (chosen_ != nullptr) chosen_->Close();
   }
+  bool CloseRequested() const override { return chosen_ != nullptr && chosen_->CloseRequested(); }
   void Pump() override {
     if (chosen_ != nullptr) chosen_->Pump();
   }

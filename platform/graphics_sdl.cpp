@@ -50,6 +50,7 @@ class SdlGraphics : public GraphicsDevice {
 
   int Open() override {
     if (window_ == nullptr && !CreateWindow()) return kWindowFailed;
+    close_requested_ = false;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     std::fill(pixels_.begin(), pixels_.end(), kBackground);
@@ -76,12 +77,15 @@ class SdlGraphics : public GraphicsDevice {
     if (window_ != nullptr) SDL_HideWindow(window_);
   }
 
+  bool CloseRequested() const override { return close_requested_; }
+
   void Pump() override {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_WINDOWEVENT:
           if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            close_requested_ = true;
             keys_->push_back(kKeyEscape);
           } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                      event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -153,6 +157,7 @@ class SdlGraphics : public GraphicsDevice {
   std::vector<std::uint32_t> pixels_;
   std::string failure_;
   SDL_Window* window_ = nullptr;
+  bool close_requested_ = false;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
 };

@@ -198,9 +198,10 @@ void SayBye(Platform& platform, WorkbenchState& s) {
   TextWriter& list = *s.list;
   platform.screen().GotoXY(30, 12);
   platform.screen().WriteLine("B Y E");
-  // After SIGTERM or SIGHUP nobody will press Enter: a service manager or
-  // a closed terminal waits for the program to end.
-  if (!platform.EndRequested()) platform.ReadLine(0);
+  // After SIGTERM or SIGHUP nobody will press a key: a service manager or
+  // a closed terminal waits for the program to end; a closed window asked
+  // for the end as well.
+  if (!platform.EndRequested() && !platform.graphics().device().CloseRequested()) platform.WaitForAnyKey();
   list.Close();
   if (s.solutions_out) s.solutions_out->Close();
 }

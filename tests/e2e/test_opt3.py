@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from conftest import copy_example, run_pipes, run_pty, screenshot
+from conftest import base_env, copy_example, run_pipes, run_pty, screenshot, send_close_request
 
 # Six nodes on a circle: sides 400, short diagonals 693, long ones 800; every
 # run ends on the circle, cost 2400.
@@ -135,6 +135,30 @@ def test_xvfb_window_shows_the_tour(workdir, xvfb):
     s.send("\r")
     assert s.finish() == 0
     assert "       1     2400 >   1  2  3  4  5  6" in read_list(workdir)
+
+
+@pytest.mark.parametrize("key", ["q", "\x1b", " ", "x"], ids=["q", "ESC", "SPACE", "a letter"])
+def test_any_key_at_bye_ends_the_program(workdir, key):
+    write_hexagon(workdir)
+    s = run_pty("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir)
+    s.wait_for_braille()
+    s.send("\x1b")
+    s.wait_for("B Y E")
+    s.send(key)
+    assert s.finish() == 0
+    assert "B Y E" in s.text()
+    assert read_list(workdir)[-2].startswith("             2400 > ")
+
+
+def test_closing_the_window_ends_the_program_without_a_wait(workdir, xvfb):
+    write_hexagon(workdir)
+    s = run_pty("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir, display=xvfb)
+    found = subprocess.run(["xdotool", "search", "--sync", "--class", "opt3"], env=base_env(display=xvfb),
+                           capture_output=True, timeout=30)
+    send_close_request(xvfb, found.stdout.split()[-1].decode())
+    assert s.finish(timeout=30) == 0
+    assert "B Y E" in s.text()
+    assert read_list(workdir)[-2].startswith("             2400 > ")
 
 
 def test_pipes_run_scripted_and_report(workdir):

@@ -1,7 +1,5 @@
 """The platform probe as a user meets it: in a terminal read back by pyte,
 through pipes byte for byte, and with a window under Xvfb."""
-import ctypes
-import ctypes.util
 import os
 import signal
 import subprocess
@@ -10,7 +8,7 @@ import time
 import pexpect
 import pytest
 
-from conftest import base_env, program, run_pipes, run_pty, screenshot
+from conftest import base_env, program, run_pipes, run_pty, screenshot, send_close_request
 
 # The probe's screen up to its first key read (row 1 is blank).
 HEAD = [
@@ -254,38 +252,6 @@ def window_probe(xvfb):
     probe = WindowProbe(xvfb)
     yield probe
     probe.close()
-
-
-def send_close_request(display, window):
-    """What a window manager sends when the close button is pressed."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    dpy = x11.XOpenDisplay(display.encode())
-    assert dpy
-    event = Event()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(window)
-    event.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
-    x11.XFlush(dpy)
-    x11.XCloseDisplay(dpy)
 
 
 def test_window_shows_the_lines_and_takes_keys(xvfb, window_probe, workdir):
