@@ -9,7 +9,7 @@ import pexpect
 import pyte
 import pytest
 
-from conftest import base_env, run_pipes, run_pty
+from conftest import base_env, program, run_pipes, run_pty
 
 FOUR = "four\r\n4\r\n0 5 8 3\r\n4 0 7 6\r\n2 9 0 1\r\n3 4 5 0\r\n"
 SQUARE_XY = "    4     100\r\n    10     10\r\n    90     10\r\n    90     90\r\n    10     90\r\n"
@@ -91,6 +91,39 @@ def test_demo_guide_comes_before_opt3(workdir):
     for words in ["SPACE", "G", "ESC", "letter", "eil51", "in the terminal"]:
         assert words in text, text
     assert os.path.exists(os.path.join(workdir, "demo", "eil51.dis"))
+
+
+DEMO = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "demo.sh")
+
+
+@pytest.mark.parametrize("display", [None, ":99"], ids=["braille", "window"])
+def test_demo_guide_fits_80_columns_and_warns_of_continuous_runs(workdir, display):
+    os.makedirs(os.path.join(workdir, "bin"))
+    write(workdir, "bin/opt3", "#!/bin/sh\n")
+    os.chmod(os.path.join(workdir, "bin", "opt3"), 0o755)
+    env = base_env(display=display)
+    env.update(TSP_DEMO_BIN=os.path.join(workdir, "bin"), TSP_DEMO_DIR=os.path.join(workdir, "demo"))
+    guide = subprocess.run(["bash", DEMO], env=env, stdin=subprocess.DEVNULL, capture_output=True, check=True,
+                           timeout=30).stdout.decode()
+    assert [line for line in guide.split("\n") if len(line) > 80] == []
+    flat = " ".join(guide.split())
+    for words in ["SPACE the next run, then wait again: the safe way to watch", "each tie is logged",
+                  'any key at "B Y E", the end', "a fresh eil51.sol"]:
+        assert words in flat, guide
+
+
+def test_each_demo_run_starts_random(workdir):
+    """The second demo's runs do not start from the first one's tours."""
+    env = base_env()
+    env.update(TSP_DEMO_BIN=os.path.dirname(program("opt3")), TSP_DEMO_DIR=os.path.join(workdir, "demo"))
+    tours = []
+    for _ in range(2):
+        subprocess.run(["bash", DEMO], env=env, input=b"\x1b\n", capture_output=True, check=True, timeout=60)
+        with open(os.path.join(workdir, "demo", "eil51.sol"), "rb") as f:
+            tours.append(f.read())
+    assert tours[0] and tours[1] and tours[0] != tours[1]
+    with open(os.path.join(workdir, "demo", "eil51.previous.sol"), "rb") as f:
+        assert f.read() == tours[0]
 
 
 def test_a_small_terminal_follows_the_cursor(workdir):
