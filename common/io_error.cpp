@@ -1,14 +1,22 @@
 #include "common/io_error.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/number_format.h"
 
 namespace tsp {
 
-IoError::IoError(int code, std::string where)
-    : std::runtime_error("I/O error " + std::to_string(code) + " at " + where), code_(code), where_(std::move(where)) {}
+IoError::IoError(int code, std::string where, std::string reason)
+    : std::runtime_error("I/O error " + std::to_string(code) + " at " + where),
+      code_(code),
+      where_(std::move(where)),
+      reason_(std::move(reason)) {}
+
+IoError OpenError(int err, const std::string& path, bool writing, std::string where) {
+  return IoError(IoCodeFromOpenErrno(err, path, writing), std::move(where), std::strerror(err));
+}
 
 int IoCodeFromErrno(int err, bool writing) {
   switch (err) {

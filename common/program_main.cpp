@@ -18,16 +18,17 @@ namespace {
 struct Outcome {
   int code = 0;
   std::string report;  // the runtime error report, empty when none
+  std::string reason;  // the system's reason for it, on a line of its own
 };
 
 // The one place that turns the ways a program can end into an exit code.
 Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
   try {
-    return {body(platform, args), {}};
+    return {body(platform, args), {}, {}};
   } catch (const ProgramExit& e) {
-    return {e.code, {}};
+    return {e.code, {}, {}};
   } catch (const IoError& e) {
-    return {e.code(), RuntimeErrorReport(e)};
+    return {e.code(), RuntimeErrorReport(e), e.reason()};
   }
 }
 
@@ -41,7 +42,7 @@ int RunProgram(int argc, char** argv, const ProgramBody& body, bool lines_only) 
   // it is what stays in the shell.
   platform->Finish();
   if (!outcome.report.empty()) {
-    const std::string line = outcome.report + "\n";
+    const std::string line = outcome.report + "\n" + (outcome.reason.empty() ? "" : outcome.reason + "\n");
     WriteAll(STDOUT_FILENO, line.data(), line.size());
   }
   // A caught SIGTERM or SIGHUP let the program write its report; now it
@@ -66,6 +67,7 @@ int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const
     TextScreen& screen = platform.screen();
     if (screen.cursor_column() != 1) screen.LineEnd();
     screen.WriteLine(outcome.report);
+    if (!outcome.reason.empty()) screen.WriteLine(outcome.reason);
   }
   return outcome.code;
 }

@@ -88,7 +88,7 @@ std::optional<double> ParseReal(std::string_view token) {
 
 TextReader::TextReader(const std::string& path, std::string label) : path_(path), label_(std::move(label)) {
   const Descriptor file(OpenForReading(path));
-  if (file.get() < 0) throw IoError(IoCodeFromOpenErrno(errno, path_, false), "opening " + label_ + " " + path_);
+  if (file.get() < 0) throw OpenError(errno, path_, false, "opening " + label_ + " " + path_);
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) throw IoError(IoCodeFromErrno(errno, false), "reading " + label_ + " " + path_);
   if (!S_ISREG(st.st_mode)) {
@@ -113,7 +113,7 @@ bool TextReader::Exists(const std::string& path, const std::string& label) {
   if (file.get() < 0) {
     // Nothing there (or a folder on the way is missing): the caller creates.
     if (errno == ENOENT || errno == ENOTDIR) return false;
-    throw IoError(IoCodeFromOpenErrno(errno, path, false), "opening " + label + " " + path);
+    throw OpenError(errno, path, false, "opening " + label + " " + path);
   }
   // A folder opens on Linux but cannot be read, nor created as a file.
   struct stat st {};

@@ -104,7 +104,7 @@ int CreateBeside(const std::string& path, std::string& made) {
 TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : path_(path), label_(std::move(label)) {
   if (mode == Mode::Create) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw IoError(IoCodeFromOpenErrno(errno, path_, true), "creating " + label_ + " " + path_);
+    if (file_ == nullptr) throw OpenError(errno, path_, true, "creating " + label_ + " " + path_);
   } else if (mode == Mode::Replace) {
     std::string made;
     const int fd = CreateBeside(path, made);
@@ -116,7 +116,7 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
       const int err = errno;
       if (fd >= 0) ::close(fd);
       pending_.reset();
-      throw IoError(IoCodeFromOpenErrno(err, path_, true), "creating " + label_ + " " + path_);
+      throw OpenError(err, path_, true, "creating " + label_ + " " + path_);
     }
   } else {
     const Appending a = OpenForAppend(path);
@@ -124,7 +124,7 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
     if (file_ == nullptr) {
       const int err = errno;
       if (a.fd >= 0) ::close(a.fd);
-      throw IoError(IoCodeFromOpenErrno(err, path_, true), "appending to " + label_ + " " + path_);
+      throw OpenError(err, path_, true, "appending to " + label_ + " " + path_);
     }
     std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
     if (a.open_line) WriteLine();

@@ -24,7 +24,8 @@ void WritePng(const Framebuffer& fb, const std::string& path) {
   if (png_image_write_to_file(&image, path.c_str(), 0, grey.data(), Framebuffer::kWidth, nullptr) == 0) {
     const int err = errno;
     png_image_free(&image);
-    throw IoError(err != 0 ? IoCodeFromOpenErrno(err, path, true) : io_code::kDiskWrite, "writing picture file " + path);
+    if (err != 0) throw OpenError(err, path, true, "writing picture file " + path);
+    throw IoError(io_code::kDiskWrite, "writing picture file " + path);
   }
 }
 

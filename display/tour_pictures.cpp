@@ -75,7 +75,7 @@ void CheckOutputs(Platform& platform, const DisplayCommand& c, const std::vector
 void WriteFigure(const FigureRequest& request, const std::string& path) {
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
-  if (fd < 0) throw IoError(IoCodeFromOpenErrno(errno, path, true), "writing picture file " + path);
+  if (fd < 0) throw OpenError(errno, path, true, "writing picture file " + path);
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -87,7 +87,7 @@ void WriteFigure(const FigureRequest& request, const std::string& path) {
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    throw IoError(IoCodeFromOpenErrno(err, path, true), "writing picture file " + path);
+    throw OpenError(err, path, true, "writing picture file " + path);
   }
 }
 

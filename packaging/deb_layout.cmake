@@ -8,9 +8,14 @@
 # (postinst) without taking it from a viewer already installed.
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
 file(MAKE_DIRECTORY "${root}/lib/tsp-suite")
-file(RENAME "${root}/bin/display" "${root}/lib/tsp-suite/display")
+file(RENAME "${root}/bin/tsp-display" "${root}/lib/tsp-suite/display")
 file(CREATE_LINK ../lib/tsp-suite/display "${root}/bin/tsp-display" SYMBOLIC)
-file(RENAME "${root}/share/man/man1/display.1" "${root}/share/man/man1/tsp-display.1")
+file(REMOVE "${root}/bin/display")
+
+# Debian's documents: the changelog compressed, the copyright as it is.
+set(doc "${root}/share/doc/tsp-suite")
+file(ARCHIVE_CREATE OUTPUT "${doc}/changelog.gz" PATHS "${doc}/changelog" FORMAT raw COMPRESSION GZip)
+file(REMOVE "${doc}/changelog")
 
 # Manual pages are compressed in Debian; the alternative's man-page link
 # (display.1.gz) must name a compressed page.

@@ -68,7 +68,8 @@ int RunScatter(Platform& platform, const std::vector<std::string>& args, std::ui
 
   TextWriter out(args[0] + ".xy", "xy file", TextWriter::Mode::Create);
 
-  out.WriteLine(XyHeadLine(count, static_cast<std::int64_t>(RoundHalfAway(range))));
+  const auto rounded_range = static_cast<std::int64_t>(RoundHalfAway(range));
+  out.WriteLine(XyHeadLine(count, rounded_range));
   RandomReal random(seed);
   for (int i = 1; i <= count; ++i) {
     const double x = RoundHalfAway(random.Next() * range);
@@ -76,6 +77,8 @@ int RunScatter(Platform& platform, const std::vector<std::string>& args, std::ui
     out.WriteLine(XyNodeLine(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)));
   }
   out.Close();
+  platform.screen().WriteLine("wrote " + args[0] + ".xy: " + FormatInt(count) + (count == 1 ? " node" : " nodes") +
+                              " in 0.." + FormatInt(rounded_range));
   return 0;
 }
 

@@ -27,6 +27,9 @@ std::vector<std::string> Details(const std::string& program, const std::string& 
       "  a letter   runs follow each other without waiting",
       "  G          switch between the TOP TEN board and the picture",
       "  ESC        stop after this run and write the report (Ctrl-C as well)",
+      "Then any key at \"B Y E\" ends the program (through a pipe, a line);",
+      "closing the window ends it at once. Continuous runs on a small problem",
+      "log nearly every run, as each ties the best: step with SPACE there.",
       "",
       "It starts on the " + std::string(starts_on_window ? "picture" : "TOP TEN board") +
           ". The picture goes to a window when there is a",

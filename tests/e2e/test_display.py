@@ -79,8 +79,8 @@ def test_no_tour_ends_at_once(workdir, sol):
 
 
 @pytest.mark.parametrize("xy, sol, out, code", [
-    (None, PERIMETER, b"Runtime error 002 at opening xy file t.xy.\n", 2),
-    (SQUARE_XY, None, b"Runtime error 002 at opening solutions file t.sol.\n", 2),
+    (None, PERIMETER, b"Runtime error 002 at opening xy file t.xy.\nNo such file or directory\n", 2),
+    (SQUARE_XY, None, b"Runtime error 002 at opening solutions file t.sol.\nNo such file or directory\n", 2),
     (SQUARE_XY, " 1 2 x 4\r\n", b"Runtime error 106 at reading solutions file t.sol.\n", 106),
     ("    4     100\r\n", PERIMETER, b"1\n", 0),
     ("  201    1000\r\n 1 1\r\n", PERIMETER, b"Too many nodes in t.xy; at most 200\n", 0),

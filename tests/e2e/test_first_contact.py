@@ -93,6 +93,17 @@ def test_demo_guide_comes_before_opt3(workdir):
     assert os.path.exists(os.path.join(workdir, "demo", "eil51.dis"))
 
 
+@pytest.mark.parametrize("args,report,reason", [
+    (["nosuch"], "Runtime error 002 at opening xy file nosuch.xy.", "No such file or directory"),
+    (["t.sol/x"], "Runtime error 003 at opening xy file t.sol/x.xy.", "Not a directory"),
+])
+def test_a_failed_open_says_why_on_a_line_of_its_own(workdir, args, report, reason):
+    write(workdir, "t.sol", TOURS)
+    r = run_pipes("display", args, cwd=workdir)
+    assert r.returncode == int(report.split()[2])
+    assert r.stdout.decode().endswith(f"{report}\n{reason}\n")
+
+
 DEMO = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "demo.sh")
 
 

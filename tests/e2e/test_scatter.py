@@ -40,7 +40,7 @@ def test_usage_unless_three_arguments(workdir, args):
 
 def test_writes_count_range_and_points(workdir):
     r = run_pipes("scatter", ["test", "10", "1000"], cwd=workdir)
-    assert r.returncode == 0 and r.stdout == b""
+    assert r.returncode == 0 and r.stdout == b"wrote test.xy: 10 nodes in 0..1000\n"
     head, pts = points(read(workdir))
     assert head == b"   10    1000"
     assert len(pts) == 10
@@ -98,7 +98,7 @@ def test_command_line_error_leaves_an_existing_file_alone(workdir, count, rng, w
 def test_a_file_that_cannot_be_created_is_a_runtime_error(workdir):
     r = run_pipes("scatter", ["no/such/test", "10", "1000"], cwd=workdir)
     assert r.returncode == 3
-    assert r.stdout == b"Runtime error 003 at creating xy file no/such/test.xy.\n"
+    assert r.stdout == b"Runtime error 003 at creating xy file no/such/test.xy.\nNo such file or directory\n"
 
 
 def test_two_runs_differ(workdir):
@@ -121,7 +121,7 @@ def test_in_a_terminal_it_prints_nothing_but_its_messages(workdir):
 def test_the_same_seed_gives_the_same_file(workdir):
     for name, seed in (("a", "42"), ("b", "42"), ("c", "43")):
         r = run_pipes("scatter", ["--seed", seed, name, "50", "30000"], cwd=workdir)
-        assert r.returncode == 0 and r.stdout == b"", r.stdout
+        assert r.returncode == 0 and r.stdout == b"wrote test.xy: 10 nodes in 0..1000\n", r.stdout
     assert read(workdir, "a.xy") == read(workdir, "b.xy")
     assert read(workdir, "a.xy") != read(workdir, "c.xy")
     assert len(points(read(workdir, "a.xy"))[1]) == 50

@@ -31,20 +31,25 @@ TEST(PlatformProgramMain, FailedFileOperationIsReportedWithItsNumber) {
   struct Case {
     int code;
     const char* where;
+    const char* reason;
     const char* report;
   };
   const Case cases[] = {
-      {2, "opening data file test.dis", "Runtime error 002 at opening data file test.dis."},
-      {106, "reading data file test.dis", "Runtime error 106 at reading data file test.dis."},
-      {101, "writing list file out.lst", "Runtime error 101 at writing list file out.lst."},
+      {2, "opening data file test.dis", "", "Runtime error 002 at opening data file test.dis."},
+      {2, "opening data file test.dis", "No such file or directory", "Runtime error 002 at opening data file test.dis."},
+      {106, "reading data file test.dis", "", "Runtime error 106 at reading data file test.dis."},
+      {101, "writing list file out.lst", "", "Runtime error 101 at writing list file out.lst."},
   };
   for (const Case& c : cases) {
     TestPlatform t;
     t.screen().Write("half a line");
-    const int code = RunProgramOn(t.platform(), {}, [&c](Platform&, const auto&) -> int { throw IoError(c.code, c.where); });
+    const int code = RunProgramOn(t.platform(), {}, [&c](Platform&, const auto&) -> int {
+      throw IoError(c.code, c.where, c.reason);
+    });
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(t.screen().RowText(1), "half a line");
     EXPECT_EQ(t.screen().RowText(2), c.report);  // on a line of its own
+    EXPECT_EQ(t.screen().RowText(3), c.reason);  // and the reason on the next
   }
 }
 

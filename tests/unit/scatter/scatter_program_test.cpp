@@ -89,7 +89,7 @@ TEST(ScatterRun, UsageUnlessThreeArguments) {
 TEST(ScatterRun, WritesTheCountTheRangeAndOnePointPerLine) {
   Scatter s;
   EXPECT_EQ(s.Run({"t", "10", "1000.6"}, 42), 0);
-  EXPECT_EQ(s.tp.screen().PlainText(), "");
+  EXPECT_EQ(s.tp.screen().PlainText(), "wrote " + s.dir.Path("t.xy") + ": 10 nodes in 0..1001\n");
   // The same draws, r1 for x first, rounded halves away from zero.
   RandomReal random(42);
   std::string expected = "   10    1001\r\n";
