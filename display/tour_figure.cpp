@@ -19,8 +19,17 @@ struct Bounds {
   double x0, x1, y0, y1;
 };
 
+// Widens [lo, hi] about its middle to at least `extent`.
+void Widen(double& lo, double& hi, double extent) {
+  const double grow = std::max(0.0, extent - (hi - lo)) / 2;
+  lo -= grow;
+  hi += grow;
+}
+
 // The nodes' box widened on every side by the same margin, so that no dot
-// sits on the frame and both axes keep one scale.
+// sits on the frame and both axes keep one scale. Nodes on one line (or a
+// single node) still get a box a reader can see, a third of the longer
+// side (or of the coordinate range) at least.
 Bounds FigureBounds(const Coordinates& c) {
   Bounds b{c.x[1], c.x[1], c.y[1], c.y[1]};
   for (int i = 2; i <= c.n; ++i) {
@@ -29,8 +38,11 @@ Bounds FigureBounds(const Coordinates& c) {
     b.y0 = std::min(b.y0, c.y[i]);
     b.y1 = std::max(b.y1, c.y[i]);
   }
-  const double span = std::max(b.x1 - b.x0, b.y1 - b.y0);
-  const double margin = span > 0 ? span * 0.06 : 1.0;
+  double span = std::max(b.x1 - b.x0, b.y1 - b.y0);
+  if (span <= 0) span = std::max(1, c.m);
+  Widen(b.x0, b.x1, span / 3);
+  Widen(b.y0, b.y1, span / 3);
+  const double margin = span * 0.06;
   return {b.x0 - margin, b.x1 + margin, b.y0 - margin, b.y1 + margin};
 }
 

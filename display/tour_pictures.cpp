@@ -121,6 +121,7 @@ void WritePictures(Platform& platform, const DisplayCommand& c) {
   const int count = nodes.n > 0 ? CountCheckedTours(sol, nodes.n) : 0;
   const ChosenTours chosen = ChooseTours(c.pick, c.all, count);
   if (!chosen.fault.empty()) throw Refusal{sol + " " + chosen.fault};
+  if (count == 0) platform.screen().WriteLine(sol + " holds no tour: no picture written");
   if (chosen.limited) {
     platform.screen().WriteLine(sol + " holds " + FormatInt(count) + " tours: writing tours 1 to " +
                                 FormatInt(kUnpickedTours) + " and " + FormatInt(count) +

@@ -185,6 +185,14 @@ def test_picks_beyond_the_file_and_bad_options_are_refused(many, args, code, mes
     assert names(many) == []
 
 
+@pytest.mark.parametrize("mode", ["--png", "--figure"])
+def test_a_file_without_tours_says_so(workdir, mode):
+    write(workdir, "t.xy", xy_text(SQUARE, 100))
+    write(workdir, "t.sol", "\r\n")
+    r = run_pipes("display", [mode, "t"], cwd=workdir)
+    assert (r.returncode, said(r)) == (0, "t.sol holds no tour: no picture written")
+
+
 def test_existing_pictures_are_replaced_only_with_force(many):
     assert run_pipes("display", ["--figure", "--svg", "--tour", "1-2", "t"], cwd=many).returncode == 0
     path = os.path.join(many, "t.2.svg")

@@ -51,6 +51,7 @@ def test_the_readme_walkthroughs_work_as_written(workdir):
     assert len(open(os.path.join(walk, "check.sol"), "rb").read().split(b"\r\n")) == 2
     for k in range(1, len(tours) + 1):
         assert open(os.path.join(walk, f"test.{k}.png"), "rb").read(8) == b"\x89PNG\r\n\x1a\n"
+        assert open(os.path.join(walk, f"test.{k}.svg"), "rb").read(5) == b"<?xml"
 
     r = run_block(blocks[1], workdir)
     assert r.returncode == 0, r.stdout + r.stderr
