@@ -111,7 +111,7 @@ def test_two_runs_differ(workdir):
 def test_in_a_terminal_it_prints_nothing_but_its_messages(workdir):
     s = run_pty("scatter", ["test", "5", "100"], cwd=workdir)
     assert s.finish() == 0
-    assert s.text().strip() == ""
+    assert s.text().strip() == "wrote test.xy: 5 nodes in 0..100"
     assert len(points(read(workdir))[1]) == 5
     s = run_pty("scatter", ["test", "x", "100"], cwd=workdir)
     assert s.finish() == 0
@@ -121,7 +121,7 @@ def test_in_a_terminal_it_prints_nothing_but_its_messages(workdir):
 def test_the_same_seed_gives_the_same_file(workdir):
     for name, seed in (("a", "42"), ("b", "42"), ("c", "43")):
         r = run_pipes("scatter", ["--seed", seed, name, "50", "30000"], cwd=workdir)
-        assert r.returncode == 0 and r.stdout == b"wrote test.xy: 10 nodes in 0..1000\n", r.stdout
+        assert r.returncode == 0 and r.stdout == f"wrote {name}.xy: 50 nodes in 0..30000\n".encode(), r.stdout
     assert read(workdir, "a.xy") == read(workdir, "b.xy")
     assert read(workdir, "a.xy") != read(workdir, "c.xy")
     assert len(points(read(workdir, "a.xy"))[1]) == 50
