@@ -91,7 +91,7 @@ int RunDisplay(Platform& platform, const std::vector<std::string>& command_line)
   const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
   if (options == nullptr || !options->unknown.empty() || options->positional.size() != 1) {
     for (const std::string& line : DisplayUsageLines()) platform.screen().WriteLine(line);
-    return options != nullptr && options->unknown.empty() ? 0 : kUnknownOptionExitCode;
+    return kExitUsage;
   }
   if (options->Has("--png")) {
     WriteTourPictures(platform, options->positional[0]);
