@@ -19,8 +19,7 @@
 namespace tsp {
 namespace {
 
-// Names are cut to 12 characters, so every run works in a scratch
-// directory of its own under short names.
+// Every run works in a scratch directory of its own under short names.
 class BbtspProgram : public testing::Test {
  protected:
   void SetUp() override {
