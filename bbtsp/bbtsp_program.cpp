@@ -18,12 +18,10 @@
 #include "common/tour.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
-#include "platform/utf8_text.h"
 
 namespace tsp {
 namespace {
 
-constexpr std::size_t kNameLength = 12;
 constexpr int kEchoLimit = 10;
 // Above every tour cost, so the first tour read is always a candidate (costs
 // are summed in 64 bits and may pass the 32-bit range).
@@ -67,12 +65,12 @@ void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
   static constexpr const char* kRoles[] = {"list file", "solutions file", "data file"};
   FileRoles roles;
   for (std::size_t k = 0; k < args.size(); ++k) {
-    roles.Claim(st.platform, kRoles[k], std::string(KeepCharacters(args[k], kNameLength)));
+    roles.Claim(st.platform, kRoles[k], args[k]);
   }
   auto ask = [&](std::size_t k, int row, const char* prompt) {
     std::optional<std::string> given;
     if (!args.empty()) given = args[k];
-    std::string name = AskFileName(st.platform, 20, row, prompt, kNameLength, given);
+    std::string name = AskFileName(st.platform, 20, row, prompt, given);
     if (args.empty()) roles.Claim(st.platform, kRoles[k], name);
     return name;
   };
@@ -188,12 +186,12 @@ int RunBbtsp(Platform& platform, const std::vector<std::string>& command_line) {
   const LeadingOptions& options = std::get<LeadingOptions>(parsed);  // no option takes a value
   if (!options.unknown.empty()) {
     ShowUsage(platform);
-    return kUnknownOptionExitCode;
+    return kExitUsage;
   }
   const std::vector<std::string>& args = options.positional;
   if (!args.empty() && args.size() != 3) {
     ShowUsage(platform);
-    return 0;
+    return kExitUsage;
   }
   BbtspState st(platform);
   ShowTitleBlock(platform, kTitle);

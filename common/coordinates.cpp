@@ -98,7 +98,8 @@ Coordinates ReadCoordinates(Platform& platform, const std::string& path, Coordin
     // The "1" must be readable, so the viewer leaves graphics first.
     if (graphics.active()) platform.LeaveGraphics();
     platform.screen().Write("1");
-    EndProgram(0);
+    platform.ReportLine("The xy file " + path + " ends after its first line");
+    EndProgram(kExitRefused);
   }
   // Beyond the tables, or a range that the mapping would divide by.
   if (c.n > capacity || (c.n > 0 && c.m == 0)) {

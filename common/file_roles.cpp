@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_names.h"
 #include "common/start_up.h"
 
 namespace tsp {
@@ -23,6 +24,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void FileRoles::Claim(Platform& platform, const std::string& label, const std::string& name) {
+  if (const std::optional<std::string> why = NameTooLongMessage(name)) RefuseOnClearScreen(platform, *why);
   for (const Role& earlier : roles_) {
     if (SameFile(earlier.name, name)) {
       RefuseOnClearScreen(platform, "The " + earlier.label + " " + earlier.name + " and the " + label + " " + name +

@@ -19,7 +19,8 @@ class FileRoles {
   // Takes `name` for the role `label` ("data file"). When an earlier role
   // names the same file, refuses on a cleared screen ("The list file a.dis
   // and the data file a.dis are the same file"), waits for Enter and ends
-  // the program with 0, before the caller touches the file.
+  // the program as refused input, before the caller touches the file; so
+  // too a name longer than the system takes.
   void Claim(Platform& platform, const std::string& label, const std::string& name);
 
  private:

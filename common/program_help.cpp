@@ -31,6 +31,10 @@ std::string StartedName(int argc, char** argv, const std::string& fallback) {
   return name.empty() ? fallback : name;
 }
 
+std::string UsageErrorLine(const std::string& program, const std::string& why) {
+  return program + ": " + why + "; see " + program + " --help";
+}
+
 std::string VersionText(const std::string& program) { return program + " (tsp-suite) " TSP_SUITE_VERSION "\n"; }
 
 std::string HelpText(const ProgramInfo& info) { return Lines(info.usage) + "\n" + Lines(info.details); }
@@ -43,7 +47,7 @@ std::optional<EarlyAnswer> AnswerBeforeStart(const ProgramInfo& info, const std:
   if (options->help) return EarlyAnswer{0, HelpText(info), {}};
   if (options->version) return EarlyAnswer{0, VersionText(info.name), {}};
   if (!options->unknown.empty()) {
-    return EarlyAnswer{kUnknownOptionExitCode, {},
+    return EarlyAnswer{kExitUsage, {},
                        info.name + ": unknown option " + options->unknown + " (a name after -- may start with -)\n" +
                            Lines(info.usage)};
   }

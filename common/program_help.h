@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "common/leading_options.h"
+#include "common/program_exit.h"
 
 namespace tsp {
-
-// The exit code of a command line with an unknown option.
-inline constexpr int kUnknownOptionExitCode = 2;
 
 struct ProgramInfo {
   std::string name;                  // "opt3"
@@ -28,6 +26,10 @@ std::vector<std::string> WithCommonOptions(const std::string& program, std::vect
 // usage and help: an installed viewer is tsp-display. `fallback` when
 // argv[0] is missing or empty.
 std::string StartedName(int argc, char** argv, const std::string& fallback);
+
+// The one line of a refused option: "opt3: --runs 0 is not a whole number
+// from 1 to 1000000000000; see opt3 --help".
+std::string UsageErrorLine(const std::string& program, const std::string& why);
 
 // "opt3 (tsp-suite) 1.0.0".
 std::string VersionText(const std::string& program);

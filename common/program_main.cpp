@@ -17,26 +17,29 @@ namespace {
 
 struct Outcome {
   int code = 0;
-  std::string report;  // the runtime error report, empty when none
-  std::string reason;  // the system's reason for it, on a line of its own
+  std::string report;       // the runtime error report, empty when none
+  std::string reason;       // the system's reason for it, on a line of its own
+  std::string usage_error;  // a refused command line's line, empty when none
 };
 
 // The one place that turns the ways a program can end into an exit code.
 Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
   try {
-    return {body(platform, args), {}, {}};
+    return {body(platform, args), {}, {}, {}};
   } catch (const ProgramExit& e) {
-    return {e.code, {}, {}};
+    return {e.code, {}, {}, {}};
+  } catch (const UsageError& e) {
+    return {kExitUsage, {}, {}, e.line};
   } catch (const IoError& e) {
-    return {e.code(), RuntimeErrorReport(e), e.reason()};
+    return {e.code(), RuntimeErrorReport(e), e.reason(), {}};
   }
 }
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramBody& body, bool lines_only) {
+int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::unique_ptr<Platform> platform = MakeSystemPlatform(lines_only);
+  const std::unique_ptr<Platform> platform = MakeSystemPlatform(output);
   const Outcome outcome = RunCaught(*platform, args, body);
   // The report comes after the restored terminal and the last screen, so
   // it is what stays in the shell.
@@ -45,20 +48,24 @@ int RunProgram(int argc, char** argv, const ProgramBody& body, bool lines_only) 
     const std::string line = outcome.report + "\n" + (outcome.reason.empty() ? "" : outcome.reason + "\n");
     WriteAll(STDOUT_FILENO, line.data(), line.size());
   }
+  if (!outcome.usage_error.empty()) {
+    const std::string line = outcome.usage_error + "\n";
+    WriteAll(STDERR_FILENO, line.data(), line.size());
+  }
   // A caught SIGTERM or SIGHUP let the program write its report; now it
   // ends the way the sender expects.
   if (const int sig = EndSignalRequested(); sig != 0) EndBySignal(sig);
   return outcome.code;
 }
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, bool lines_only) {
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, TextOutput output) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const std::optional<EarlyAnswer> answer = AnswerBeforeStart(info, args)) {
     WriteAll(STDOUT_FILENO, answer->out.data(), answer->out.size());
     WriteAll(STDERR_FILENO, answer->err.data(), answer->err.size());
     return answer->code;
   }
-  return RunProgram(argc, argv, body, lines_only);
+  return RunProgram(argc, argv, body, output);
 }
 
 int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
@@ -69,13 +76,15 @@ int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const
     screen.WriteLine(outcome.report);
     if (!outcome.reason.empty()) screen.WriteLine(outcome.reason);
   }
+  if (!outcome.usage_error.empty()) platform.ReportLine(outcome.usage_error);
   return outcome.code;
 }
 
 void RefuseWithMessage(Platform& platform, const std::string& message) {
   platform.screen().Write(message);
+  platform.ReportLine(message);
   platform.ReadLine(0);
-  EndProgram(0);
+  EndProgram(kExitRefused);
 }
 
 }  // namespace tsp

@@ -17,20 +17,22 @@ namespace tsp {
 using ProgramBody = std::function<int(Platform&, const std::vector<std::string>& args)>;
 
 // Runs `body` with the arguments after the program name; returns the exit
-// code: the body's result, a ProgramExit's code, or an IoError's number.
-// With lines_only the screen is printed as plain lines even on a terminal.
-int RunProgram(int argc, char** argv, const ProgramBody& body, bool lines_only = false);
+// code: the body's result, a ProgramExit's code, kExitUsage after a
+// UsageError (its line on standard error), or an IoError's number.
+int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output = TextOutput::Chosen);
 
 // The same after --help, --version and unknown options are answered from
 // the command line alone: those end here, before the platform exists.
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, bool lines_only = false);
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body,
+               TextOutput output = TextOutput::Chosen);
 
 // The same on a given platform, for tests: the report of an IoError is
-// written to the screen model and its number returned.
+// written to the screen model and its number returned, a UsageError's line
+// reported as a refusal's.
 int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body);
 
-// Refused input: writes `message` at the cursor, waits for Enter, then
-// ends the program with exit code 0.
+// Refused input: writes `message` at the cursor (and for scripts), waits
+// for Enter, then ends the program with kExitRefused.
 [[noreturn]] void RefuseWithMessage(Platform& platform, const std::string& message);
 
 }  // namespace tsp

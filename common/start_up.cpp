@@ -1,6 +1,7 @@
 #include "common/start_up.h"
 
 #include "common/distance_matrix.h"
+#include "common/file_names.h"
 #include "common/program_exit.h"
 #include "common/text_writer.h"
 #include "platform/number_format.h"
@@ -26,24 +27,31 @@ void WriteTitleBlock(TextWriter& out, const TitleBlock& title) {
   out.WriteLine(title.t3);
 }
 
-std::string AskFileName(Platform& platform, int column, int row, const char* label, std::size_t keep,
+std::string AskFileName(Platform& platform, int column, int row, const char* label,
                         const std::optional<std::string>& given) {
   TextScreen& screen = platform.screen();
   for (;;) {
     screen.GotoXY(column, row);
     screen.Write(label);
-    // A name from the command line is echoed whole, as typing would be.
+    std::string name;
     if (given && !given->empty()) {
-      screen.Write(ShownInCp437(*given));
+      // A name from the command line is echoed as typing would show it:
+      // what fits on the row.
+      const std::string shown = ShownInCp437(*given);
+      const auto room = static_cast<std::size_t>(TextScreen::kColumns - screen.cursor_column());
+      screen.Write(shown.substr(0, room));
       screen.LineEnd();
-      return std::string(KeepCharacters(*given, keep));
+      name = *given;
+    } else {
+      // One letter past the limit is enough for the refusal to name it.
+      name = platform.ReadLine(kLongestPath + 1, LineEcho::OnItsRow);
     }
-    std::string name = platform.ReadLine(keep);
     if (!name.empty()) return name;
     if (platform.InputEnded()) {
       if (screen.cursor_column() != 1) screen.LineEnd();
       screen.WriteLine("No file name given.");
-      EndProgram(0);
+      platform.ReportLine("No file name given.");
+      EndProgram(kExitRefused);
     }
   }
 }
@@ -71,8 +79,9 @@ void RefuseOnClearScreen(Platform& platform, const std::string& message) {
   TextScreen& screen = platform.screen();
   screen.Clear();
   screen.WriteLine(message);
+  platform.ReportLine(message);
   platform.ReadLine(0);
-  EndProgram(0);
+  EndProgram(kExitRefused);
 }
 
 }  // namespace tsp

@@ -29,12 +29,12 @@ void ShowTitleBlock(Platform& platform, const TitleBlock& title);
 // The three lines as list-file lines.
 void WriteTitleBlock(TextWriter& out, const TitleBlock& title);
 
-// Writes `label` at (column, row) and reads a name of at most `keep`
-// characters. With `given` (a name from the command line) the name is
-// shown as if typed and nothing is read; an empty one is asked for. An
-// empty name asks again; once the keyboard's input has ended an empty name
-// ends the program with a short message and exit code 0.
-std::string AskFileName(Platform& platform, int column, int row, const char* label, std::size_t keep,
+// Writes `label` at (column, row) and reads a name, taken whole. With
+// `given` (a name from the command line) the name is shown as if typed and
+// nothing is read; an empty one is asked for. The screen shows what fits on
+// the row. An empty name asks again; once the keyboard's input has ended an
+// empty name ends the program with a short message as refused input.
+std::string AskFileName(Platform& platform, int column, int row, const char* label,
                         const std::optional<std::string>& given);
 
 // The matrix echo rows for 1..n: "   X " on the diagonal, otherwise the
@@ -42,7 +42,8 @@ std::string AskFileName(Platform& platform, int column, int row, const char* lab
 std::vector<std::string> MatrixEchoRows(const DistanceMatrix& m, int n);
 
 // Refused input: clears the screen, writes `message` and a line end at the
-// top left, waits for Enter and ends the program with exit code 0.
+// top left (and the message for scripts), waits for Enter and ends the
+// program with kExitRefused.
 [[noreturn]] void RefuseOnClearScreen(Platform& platform, const std::string& message);
 
 }  // namespace tsp

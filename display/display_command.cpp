@@ -1,10 +1,12 @@
 #include "display/display_command.h"
 
+#include "common/program_help.h"
+
 namespace tsp {
 
 std::variant<DisplayCommand, ShowUsage, std::string> ParseDisplayCommand(const LeadingOptions& o,
                                                                         const std::string& program) {
-  const auto refuse = [&](const std::string& why) { return program + ": " + why + " (see " + program + " --help)"; };
+  const auto refuse = [&](const std::string& why) { return UsageErrorLine(program, why); };
   DisplayCommand c;
   const bool png = o.Has("--png"), figure = o.Has("--figure");
   if (png && figure) return refuse("--png and --figure: one of them");

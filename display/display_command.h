@@ -26,7 +26,8 @@ struct DisplayCommand {
 // no option, as ever.
 struct ShowUsage {};
 
-// The command, ShowUsage, or the one line that refuses the command line.
+// The command, ShowUsage, or the one line that refuses the command line
+// ("display: --svg goes with --figure; see display --help").
 std::variant<DisplayCommand, ShowUsage, std::string> ParseDisplayCommand(const LeadingOptions& options,
                                                                         const std::string& program);
 

@@ -33,6 +33,14 @@ struct Refusal {
   std::string message;
 };
 
+// No window and no wait: the message, also on standard error for scripts,
+// and exit code 1.
+[[noreturn]] void Refuse(Platform& platform, const std::string& message) {
+  platform.screen().WriteLine(message);
+  platform.ReportLine(message);
+  EndProgram(kExitRefused);
+}
+
 // Counts the tours, each checked as one line of a permutation of 1..n.
 int CountCheckedTours(const std::string& path, int n) {
   TextReader in(path, "solutions file");
@@ -167,11 +175,9 @@ int WriteTourPictures(Platform& platform, const DisplayCommand& command) {
   try {
     WritePictures(platform, command);
   } catch (const Refusal& r) {
-    platform.screen().WriteLine(r.message);
-    return kExitRefused;
+    Refuse(platform, r.message);
   } catch (const BadTour& e) {
-    platform.screen().WriteLine(BadTourMessage(e));
-    return kExitRefused;
+    Refuse(platform, BadTourMessage(e));
   }
   return 0;
 }

@@ -11,7 +11,7 @@ struct DisplayCommand;
 // Checks every tour of the solutions file as the solvers read them, picks
 // the tours, refuses before anything is written when a picture exists
 // (unless --force), then writes NAME.K.png (and NAME.K.svg) for each.
-// Returns the exit code: 0, or 1 after a refusal's message.
+// Returns 0; a refusal ends the program with its message and exit code 1.
 int WriteTourPictures(Platform& platform, const DisplayCommand& command);
 
 }  // namespace tsp

@@ -81,14 +81,10 @@ int RunDisplay(Platform& platform, const std::vector<std::string>& command_line,
   };
   const auto parsed = ParseLeadingOptions(command_line, DisplayInfo(program).options);
   const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
-  if (options == nullptr) return usage(0);
-  if (!options->unknown.empty()) return usage(kUnknownOptionExitCode);
+  if (options == nullptr || !options->unknown.empty()) return usage(kExitUsage);
   const auto command = ParseDisplayCommand(*options, program);
-  if (std::holds_alternative<ShowUsage>(command)) return usage(0);
-  if (const std::string* why = std::get_if<std::string>(&command)) {
-    platform.screen().WriteLine(*why);
-    return kExitUsage;
-  }
+  if (std::holds_alternative<ShowUsage>(command)) return usage(kExitUsage);
+  if (const std::string* line = std::get_if<std::string>(&command)) EndWithUsageError(*line);
   const DisplayCommand& c = std::get<DisplayCommand>(command);
   if (c.output != DisplayOutput::Screen) return WriteTourPictures(platform, c);
   ShowTours(platform, c.name);

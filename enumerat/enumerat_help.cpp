@@ -16,7 +16,7 @@ ProgramInfo EnumeratInfo() {
               "",
               "Files: without arguments the three names are asked for; with three",
               "base names they are the first with .lst, the second with .dis and the",
-              "third with .sol, each cut to 12 characters.",
+              "third with .sol.",
               "  file_lst   the report, created anew (up to 7 nodes every tour is listed)",
               "  file_dis   the distance matrix, 1 to 20 nodes",
               "  file_sol   the optimal tour, created anew",

@@ -15,7 +15,6 @@
 #include "enumerat/fast_enumeration.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
-#include "platform/utf8_text.h"
 
 namespace tsp {
 
@@ -39,7 +38,7 @@ void ShowUsage(TextScreen& screen) {
 std::string FileName(Platform& platform, const std::optional<EnumeratFiles>& given,
                      std::string EnumeratFiles::*which, int row, const char* label) {
   if (given) return (*given).*which;
-  return AskFileName(platform, kPromptColumn, row, label, kEnumeratNameLength, std::nullopt);
+  return AskFileName(platform, kPromptColumn, row, label, std::nullopt);
 }
 
 // The plain enumeration while every tour is listed, the fast one beyond.
@@ -77,10 +76,7 @@ void WriteShortestCycle(Out& out, const Enumeration& e, const Tour& record) {
 }  // namespace
 
 EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args) {
-  auto name = [](const std::string& base, const char* extension) {
-    return std::string(KeepCharacters(base + extension, kEnumeratNameLength));
-  };
-  return {name(args.at(0), ".lst"), name(args.at(1), ".dis"), name(args.at(2), ".sol")};
+  return {args.at(0) + ".lst", args.at(1) + ".dis", args.at(2) + ".sol"};
 }
 
 int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line) {
@@ -91,11 +87,11 @@ int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line
   ShowTitleBlock(platform, kTitle);
   if (!options.unknown.empty()) {
     ShowUsage(screen);
-    return kUnknownOptionExitCode;
+    return kExitUsage;
   }
   if (!args.empty() && args.size() != 3) {
     ShowUsage(screen);
-    return 0;
+    return kExitUsage;
   }
   std::optional<EnumeratFiles> given;
   if (args.size() == 3) given = FileNamesFromArguments(args);

@@ -1,7 +1,6 @@
 #pragma once
 // The enumerat program: title, the three files from the command line or
 // from prompts, the matrix echo, the enumeration and the report.
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,8 @@ struct EnumeratFiles {
   std::string list, data, solutions;
 };
 
-// A file name keeps at most this many characters.
-inline constexpr std::size_t kEnumeratNameLength = 12;
-
 // The names from the three base names on the command line: ".lst", ".dis"
-// and ".sol" appended, each cut to 12 characters.
+// and ".sol" appended, each name whole.
 EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args);
 
 // The whole program run; returns the exit code.

@@ -24,6 +24,10 @@ class TextDevice {
   // The program ends: restore the terminal and leave the last screen in
   // the shell. Safe to call more than once.
   virtual void Finish(const TextScreen& screen) = 0;
+  // A refusal as one unwrapped line for scripts, where the screen is
+  // printed as plain text (a pipe, a batch): to standard error. A terminal
+  // shows it on the screen alone.
+  virtual void ReportLine(const std::string& line) { (void)line; }
 };
 
 // A source of keys. Poll never blocks; Wait blocks until a key arrives or

@@ -1,5 +1,7 @@
 #include "platform/plain_output.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -13,7 +15,8 @@ namespace {
 
 class PlainTextDevice final : public TextDevice, public ExitGuard {
  public:
-  explicit PlainTextDevice(int fd) : fd_(fd), signal_text_(new char[TextScreen::kPlainTextMax]) {}
+  PlainTextDevice(int fd, bool report_refusals)
+      : fd_(fd), report_refusals_(report_refusals), signal_text_(new char[TextScreen::kPlainTextMax]) {}
   ~PlainTextDevice() override { RemoveExitGuard(this); }
 
   // A run stopped by Ctrl-C or a kill still leaves its last screen.
@@ -28,6 +31,11 @@ class PlainTextDevice final : public TextDevice, public ExitGuard {
   void Finish(const TextScreen& screen) override {
     Print(screen);
     RemoveExitGuard(this);
+  }
+  void ReportLine(const std::string& line) override {
+    if (!report_refusals_) return;
+    const std::string text = line + "\n";
+    WriteAll(STDERR_FILENO, text.data(), text.size());
   }
 
   void RestoreFromSignal(int sig) noexcept override {
@@ -49,6 +57,7 @@ class PlainTextDevice final : public TextDevice, public ExitGuard {
   }
 
   int fd_;
+  bool report_refusals_;
   std::string printed_;
   std::uint64_t printed_version_ = 0;
   const TextScreen* screen_ = nullptr;
@@ -57,6 +66,8 @@ class PlainTextDevice final : public TextDevice, public ExitGuard {
 
 }  // namespace
 
-std::unique_ptr<TextDevice> MakePlainTextDevice(int fd) { return std::make_unique<PlainTextDevice>(fd); }
+std::unique_ptr<TextDevice> MakePlainTextDevice(int fd, bool report_refusals) {
+  return std::make_unique<PlainTextDevice>(fd, report_refusals);
+}
 
 }  // namespace tsp

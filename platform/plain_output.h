@@ -8,7 +8,8 @@
 
 namespace tsp {
 
-// Prints into file descriptor `fd`.
-std::unique_ptr<TextDevice> MakePlainTextDevice(int fd);
+// Prints into file descriptor `fd`; with report_refusals each refusal also
+// goes to standard error as one line.
+std::unique_ptr<TextDevice> MakePlainTextDevice(int fd, bool report_refusals);
 
 }  // namespace tsp

@@ -83,11 +83,21 @@ void Platform::WaitForAnyKey() {
   }
 }
 
-std::string Platform::ReadLine(std::size_t keep) {
+std::string Platform::ReadLine(std::size_t keep, LineEcho echo) {
   BeforeWait();
   std::string typed;
-  // The bytes of each typed character, so Backspace takes a whole letter.
+  // The bytes of each typed character, so Backspace takes a whole letter,
+  // and whether it is shown.
   std::vector<std::size_t> lengths;
+  std::vector<bool> shown;
+  auto show = [&](std::uint8_t byte) {
+    const bool fits = echo == LineEcho::Wrapping || screen_.cursor_column() < TextScreen::kColumns;
+    if (fits) screen_.WriteChar(byte);
+    shown.push_back(fits);
+    // The echo is drawn, but it is no new wait: plain output prints once
+    // per line read.
+    devices_.text->Show(screen_);
+  };
   reading_line_ = true;
   while (!input_ended_) {
     int k = TakeKey();
@@ -105,6 +115,9 @@ std::string Platform::ReadLine(std::size_t keep) {
       if (typed.empty()) continue;
       typed.resize(typed.size() - lengths.back());
       lengths.pop_back();
+      const bool was_shown = shown.back();
+      shown.pop_back();
+      if (!was_shown) continue;
       int col = screen_.cursor_column();
       int row = screen_.cursor_row();
       if (col > 1) {
@@ -124,18 +137,14 @@ std::string Platform::ReadLine(std::size_t keep) {
       const std::size_t before = typed.size();
       AppendUtf8(typed, TextKeyCode(k));
       lengths.push_back(typed.size() - before);
-      const int shown = UnicodeToCp437(TextKeyCode(k));
-      screen_.WriteChar(static_cast<std::uint8_t>(shown != 0 ? shown : '?'));
-      devices_.text->Show(screen_);
+      const int cp437 = UnicodeToCp437(TextKeyCode(k));
+      show(static_cast<std::uint8_t>(cp437 != 0 ? cp437 : '?'));
       continue;
     }
     if (k < kKeySpace || k >= kKeySpecial) continue;
     typed.push_back(static_cast<char>(k));
     lengths.push_back(1);
-    screen_.WriteChar(static_cast<std::uint8_t>(k));
-    // The echo is drawn, but it is no new wait: plain output prints once
-    // per line read.
-    devices_.text->Show(screen_);
+    show(static_cast<std::uint8_t>(k));
   }
   reading_line_ = false;
   if (lengths.size() > keep) {
@@ -152,6 +161,8 @@ void Platform::Pause(int ms) {
   Present();
   devices_.clock->SleepPumping(ms, [this] { graphics_.Pump(); });
 }
+
+void Platform::ReportLine(const std::string& line) { devices_.text->ReportLine(line); }
 
 void Platform::SetCursorShape(int start, int end) { screen_.SetCursorShape(start, end); }
 

@@ -13,6 +13,10 @@
 
 namespace tsp {
 
+// How a line being read is echoed: wrapping at column 80 like any text, or
+// kept on its row (a name field: what does not fit is read but not shown).
+enum class LineEcho { Wrapping, OnItsRow };
+
 // Keys delivered by a graphics window, merged into the keyboard.
 using WindowKeys = std::deque<int>;
 
@@ -51,7 +55,7 @@ class Platform {
   // UTF-8. Keeps the first `keep` characters (never part of a letter) and
   // drops the rest; Enter moves the cursor to column 1 of the next row. At
   // the end of input it returns what was typed so far.
-  std::string ReadLine(std::size_t keep);
+  std::string ReadLine(std::size_t keep, LineEcho echo = LineEcho::Wrapping);
   // "Press any key": any one key where keys are typed at a terminal (the
   // cursor then goes on to the next row, as after Enter); through a pipe
   // one line is read and dropped, so scripts keep their one line per wait.
@@ -86,6 +90,10 @@ class Platform {
   // The caught request was SIGTERM or SIGHUP: nobody is to be waited for.
   bool EndRequested() const;
 
+  // A refusal's one line for scripts (standard error where the screen is
+  // plain text; nothing on a terminal).
+  void ReportLine(const std::string& line);
+
   TextDevice& text_device() { return *devices_.text; }
 
  private:
@@ -106,11 +114,17 @@ class Platform {
   bool reading_line_ = false;  // text keys reach ReadLine as letters
 };
 
-// The platform of a real program run: ncursesw when standard output is a
-// terminal, plain text otherwise; keys from the terminal or a pipe; an SDL2
-// window, braille cells in the terminal, or off-screen graphics.
-// With lines_only the text screen is always printed as plain lines, even
-// on a terminal: for a program that only writes a few lines and ends.
-std::unique_ptr<Platform> MakeSystemPlatform(bool lines_only = false);
+// How a real program run's text screen reaches the user.
+enum class TextOutput {
+  Chosen,      // ncursesw when standard output is a terminal, plain text otherwise
+  Lines,       // plain lines even on a terminal: a program that writes a few lines and ends
+  BatchLines,  // plain lines, and each refusal on standard error even on a terminal
+};
+
+// The platform of a real program run: the text screen as `output` says;
+// keys from the terminal or a pipe; an SDL2 window, braille cells in the
+// terminal, or off-screen graphics. Refusals reach standard error where
+// standard output is no terminal.
+std::unique_ptr<Platform> MakeSystemPlatform(TextOutput output = TextOutput::Chosen);
 
 }  // namespace tsp

@@ -44,11 +44,12 @@ GraphicsChooser ChooseGraphics(std::shared_ptr<WindowKeys> window_keys, std::sha
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeSystemPlatform(bool lines_only) {
+std::unique_ptr<Platform> MakeSystemPlatform(TextOutput output) {
   SetUpLocale();
   const bool keys_from_terminal = isatty(STDIN_FILENO) != 0;
+  const bool out_to_terminal = isatty(STDOUT_FILENO) != 0;
   std::shared_ptr<CursesTerminal> terminal;
-  if (!lines_only && isatty(STDOUT_FILENO) != 0) terminal = CursesTerminal::Open(stdout, stdin);
+  if (output == TextOutput::Chosen && out_to_terminal) terminal = CursesTerminal::Open(stdout, stdin);
 
   Devices devices;
   if (terminal != nullptr) {
@@ -56,7 +57,7 @@ std::unique_ptr<Platform> MakeSystemPlatform(bool lines_only) {
     devices.keys = keys_from_terminal ? MakeCursesKeys(terminal) : MakePipeKeys(STDIN_FILENO);
     devices.speaker = MakeBellSpeaker([terminal] { terminal->Bell(); });
   } else {
-    devices.text = MakePlainTextDevice(STDOUT_FILENO);
+    devices.text = MakePlainTextDevice(STDOUT_FILENO, !out_to_terminal || output == TextOutput::BatchLines);
     devices.keys = MakePipeKeys(STDIN_FILENO, keys_from_terminal);
     devices.speaker = MakeBellSpeaker(nullptr);
   }

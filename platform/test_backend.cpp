@@ -9,8 +9,13 @@ namespace {
 
 class NullTextDevice : public TextDevice {
  public:
+  explicit NullTextDevice(std::shared_ptr<TestRecord> r) : r_(std::move(r)) {}
   void Show(const TextScreen&) override {}
   void Finish(const TextScreen&) override {}
+  void ReportLine(const std::string& line) override { r_->reports.push_back(line); }
+
+ private:
+  std::shared_ptr<TestRecord> r_;
 };
 
 class ScriptedKeys : public KeySource {
@@ -77,7 +82,7 @@ class TestGraphicsDevice : public GraphicsDevice {
 TestPlatform::TestPlatform(bool keys_typed) : record_(std::make_shared<TestRecord>()) {
   Devices d;
   d.keys_typed = keys_typed;
-  d.text = std::make_unique<NullTextDevice>();
+  d.text = std::make_unique<NullTextDevice>(record_);
   d.keys = std::make_unique<ScriptedKeys>(record_);
   d.clock = std::make_unique<RecordingClock>(record_);
   d.speaker = std::make_unique<RecordingSpeaker>(record_);

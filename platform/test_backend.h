@@ -19,6 +19,7 @@ struct TestRecord {
   int graphics_failure = 0;      // a non-zero result makes graphics start fail
   int graphics_opens = 0;
   int graphics_closes = 0;
+  std::vector<std::string> reports;  // lines a script would see on standard error
 };
 
 // A platform whose devices report into `record`.

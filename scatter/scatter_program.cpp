@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "common/coordinates.h"
+#include "common/file_names.h"
+#include "common/program_help.h"
 #include "common/leading_options.h"
 #include "common/program_exit.h"
 #include "common/random.h"
@@ -23,8 +25,11 @@ namespace {
 [[noreturn]] void RefuseCommandLine(Platform& platform, const std::string& why) {
   platform.screen().WriteLine("napaka v ukazni vrstici");
   platform.screen().WriteLine(why);
-  EndProgram(0);
+  platform.ReportLine("scatter: " + why);
+  EndProgram(kExitRefused);
 }
+
+
 
 // An optional sign and at least one digit: a whole number, however large.
 bool IsWholeNumberText(std::string_view text) {
@@ -55,8 +60,9 @@ std::variant<double, std::string> ParseRange(std::string_view text) {
 int RunScatter(Platform& platform, const std::vector<std::string>& args, std::uint64_t seed) {
   if (args.size() != 3) {
     for (const std::string& line : ScatterUsageLines()) platform.screen().WriteLine(line);
-    return 0;
+    return kExitUsage;
   }
+  if (const std::optional<std::string> why = NameTooLongMessage(args[0] + ".xy")) RefuseCommandLine(platform, *why);
   // The count before the range, and both before the file is created: a
   // refused argument must not empty an existing file.
   const std::variant<std::uint8_t, std::string> parsed_count = ParseNodeCount(args[1]);
@@ -84,17 +90,17 @@ int RunScatter(Platform& platform, const std::vector<std::string>& args, std::ui
 
 int RunScatterCommand(Platform& platform, const std::vector<std::string>& args) {
   const std::variant<LeadingOptions, std::string> parsed = ParseLeadingOptions(args, ScatterInfo().options);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) RefuseCommandLine(platform, *why);
+  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("scatter", *why));
   const LeadingOptions& options = std::get<LeadingOptions>(parsed);
   if (!options.unknown.empty()) {
     for (const std::string& line : ScatterUsageLines()) platform.screen().WriteLine(line);
-    return kUnknownOptionExitCode;
+    return kExitUsage;
   }
   std::uint64_t seed = RandomReal::ClockSeed();
   if (options.Has("--seed")) {
     const std::string& text = options.values.at("--seed");
     const auto given = ParseBoundedUnsigned(text, 0, std::numeric_limits<std::uint64_t>::max());
-    if (!given) RefuseCommandLine(platform, "seed " + text + " is not a whole number from 0 to 2^64 - 1");
+    if (!given) EndWithUsageError(UsageErrorLine("scatter", "--seed " + text + " is not a whole number from 0 to 2^64 - 1"));
     seed = *given;
   }
   return RunScatter(platform, options.positional, seed);

@@ -11,4 +11,11 @@ class ConversionError : public std::runtime_error {
   explicit ConversionError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A command line tspconv does not take (a subcommand, a count of names):
+// reported the same way, with the exit code of a wrong command line.
+class CommandLineError : public ConversionError {
+ public:
+  using ConversionError::ConversionError;
+};
+
 }  // namespace tsp

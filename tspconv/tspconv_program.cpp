@@ -40,6 +40,11 @@ struct Command {
 struct Output {
   Platform& platform;
   void Line(const std::string& text) { platform.screen().WriteLine(text); }
+  // What ends the run: on the screen, and for scripts as one line.
+  void Refusal(const std::string& text) {
+    Line(text);
+    platform.ReportLine(text);
+  }
 };
 
 void WriteUsage(Output& out) {
@@ -111,7 +116,7 @@ Coordinates ReadXyFile(Platform& platform, const std::string& path) {
 void ExpectOperands(const Command& c, std::size_t low, std::size_t high) {
   const std::size_t operands = c.words.size() - 1;
   if (operands < low || operands > high)
-    throw ConversionError("tspconv " + c.words[0] + " takes " + FormatInt(static_cast<std::int64_t>(low)) +
+    throw CommandLineError("tspconv " + c.words[0] + " takes " + FormatInt(static_cast<std::int64_t>(low)) +
                           (high == low ? "" : " or " + FormatInt(static_cast<std::int64_t>(high))) +
                           (high == 1 ? " name" : " names") + "; see tspconv without arguments");
 }
@@ -261,18 +266,18 @@ int RunTspconv(Platform& platform, const std::vector<std::string>& args) {
   const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
   if (const std::string* why = std::get_if<std::string>(&parsed)) {
     WriteUsage(out);
-    out.Line("tspconv: " + *why);
-    return 1;
+    out.Refusal("tspconv: " + *why);
+    return kExitUsage;
   }
   if (!options->unknown.empty()) {
     WriteUsage(out);
-    return kUnknownOptionExitCode;
+    return kExitUsage;
   }
   c.words = options->positional;
   c.force = options->Has("--force");
   if (c.words.empty()) {
     WriteUsage(out);
-    return args.empty() ? 0 : 1;
+    return args.empty() ? 0 : kExitUsage;
   }
   try {
     const std::string& verb = c.words[0];
@@ -286,14 +291,17 @@ int RunTspconv(Platform& platform, const std::vector<std::string>& args) {
       ConvertExport(out, c);
     } else {
       WriteUsage(out);
-      throw ConversionError("unknown subcommand " + verb);
+      throw CommandLineError("unknown subcommand " + verb);
     }
+  } catch (const CommandLineError& e) {
+    out.Refusal(std::string("tspconv: ") + e.what());
+    return kExitUsage;
   } catch (const ConversionError& e) {
-    out.Line(std::string("tspconv: ") + e.what());
-    return 1;
+    out.Refusal(std::string("tspconv: ") + e.what());
+    return kExitRefused;
   } catch (const IoError& e) {
-    out.Line("tspconv: " + RuntimeErrorReport(e));
-    return 1;
+    out.Refusal("tspconv: " + RuntimeErrorReport(e));
+    return e.code();
   }
   return 0;
 }

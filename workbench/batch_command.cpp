@@ -48,7 +48,7 @@ std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const std::vec
   }
   if (o.Has("--csv")) {
     c.csv = o.values.at("--csv");
-    if (c.csv.empty()) return "the csv file needs a name";
+    if (c.csv.empty()) return "option --csv needs a file name";
   }
   if (o.Has("--plot")) {
     c.plot = o.values.at("--plot");

@@ -17,8 +17,8 @@ constexpr int kHistogramBins = 40;
 }  // namespace
 
 std::optional<std::string> PlotNameFault(const std::string& name) {
-  if (name.empty()) return "the plot file needs a name";
-  if (name.find_first_of("\r\n") != std::string::npos) return "the plot file name holds a line end";
+  if (name.empty()) return "option --plot needs a file name";
+  if (name.find_first_of("\r\n") != std::string::npos) return "option --plot needs a file name without a line end";
   return std::nullopt;
 }
 

@@ -5,11 +5,12 @@
 #include <thread>
 
 #include "common/file_roles.h"
+#include "common/program_exit.h"
+#include "common/program_help.h"
 #include "common/solutions_file.h"
 #include "common/start_up.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
-#include "platform/utf8_text.h"
 #include "workbench/batch_command.h"
 #include "workbench/batch_loop.h"
 #include "workbench/batch_outputs.h"
@@ -21,7 +22,6 @@ namespace tsp {
 namespace {
 
 constexpr int kPromptColumn = 20;
-constexpr std::size_t kNameLength = 40;
 constexpr int kMatrixEchoLimit = 15;
 
 void WriteLines(Platform& platform, const std::vector<std::string>& lines) {
@@ -55,8 +55,7 @@ class Dialog {
     if (args_.empty()) return;
     int index = 0;
     for (const Role& role : {kListRole, kSolutionsRole, kDataRole, kXyRole}) {
-      roles_.Claim(platform_, role.label,
-                   std::string(KeepCharacters(args_[static_cast<std::size_t>(index++)], kNameLength)));
+      roles_.Claim(platform_, role.label, args_[static_cast<std::size_t>(index++)]);
     }
     for (const OutputRole& output : outputs) roles_.Claim(platform_, output.label, output.name);
   }
@@ -65,7 +64,7 @@ class Dialog {
     std::optional<std::string> given;
     if (!args_.empty()) given = args_[static_cast<std::size_t>(asked_)];
     ++asked_;
-    std::string name = AskFileName(platform_, kPromptColumn, role.row, role.prompt, kNameLength, given);
+    std::string name = AskFileName(platform_, kPromptColumn, role.row, role.prompt, given);
     if (args_.empty()) roles_.Claim(platform_, role.label, name);
     return name;
   }
@@ -213,11 +212,12 @@ void SayBye(Platform& platform, WorkbenchState& s) {
   Refuse(platform, s, BadTourMessage(e));
 }
 
-// A command line that is refused: why, then the usage with the options.
+// A command line that is refused: an option's fault as one line for
+// standard error, a wrong count of names with the usage.
 int RefuseCommand(Platform& platform, const std::string& program, const std::string& why) {
-  if (!why.empty()) platform.screen().WriteLine(why);
+  if (!why.empty()) EndWithUsageError(UsageErrorLine(program, why));
   WriteLines(platform, WorkbenchUsageLines(program));
-  return 0;
+  return kExitUsage;
 }
 
 // The runs of a batch with the four files, as the interactive program
@@ -268,7 +268,7 @@ int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const
                  std::uint64_t seed) {
   if (!args.empty() && args.size() != 4) {
     WriteLines(platform, WorkbenchNamesUsageLines(variant.program));
-    return 0;
+    return kExitUsage;
   }
   WorkbenchState state(variant, seed);
   StartUp(platform, state, args);
@@ -293,10 +293,11 @@ int RunWorkbenchCommand(Platform& platform, const std::vector<std::string>& args
   return RunWorkbench(platform, c.names, variant, c.seed ? *c.seed : RandomReal::ClockSeed());
 }
 
-bool WantsPlainLines(int argc, char** argv) {
+TextOutput WorkbenchTextOutput(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(args);
-  return std::holds_alternative<std::string>(parsed) || std::get<WorkbenchCommand>(parsed).batch;
+  if (std::holds_alternative<std::string>(parsed)) return TextOutput::Lines;
+  return std::get<WorkbenchCommand>(parsed).batch ? TextOutput::BatchLines : TextOutput::Chosen;
 }
 
 int RunOpt3(Platform& platform, const std::vector<std::string>& args) {

@@ -2,8 +2,11 @@
 // The main procedure of opt3 and opt2: title block, file dialog, problem,
 // run loop, final report.
 #include <cstdint>
+
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace tsp {
 
@@ -29,7 +32,7 @@ int RunWorkbenchCommand(Platform& platform, const std::vector<std::string>& args
 
 // True for a batch command line, or one that is refused: the program then
 // prints plain lines, never a full-screen terminal.
-bool WantsPlainLines(int argc, char** argv);
+TextOutput WorkbenchTextOutput(int argc, char** argv);
 
 // opt3 and opt2 from their command line.
 int RunOpt3(Platform& platform, const std::vector<std::string>& args);

@@ -74,7 +74,7 @@ def test_names_from_the_command_line_through_pipes(workdir):
 
 def test_wrong_argument_count_shows_usage(workdir):
     r = run_pipes("bbtsp", ["only", "two"], cwd=workdir)
-    assert r.returncode == 0
+    assert r.returncode == 2
     assert b"usage: bbtsp" in r.stdout
     assert os.listdir(workdir) == []
 

@@ -56,7 +56,7 @@ def still_running_after(proc, seconds):
 @pytest.mark.parametrize("args", [[], ["a", "b"], ["a", "b", "c"]])
 def test_usage_unless_one_argument(workdir, args):
     r = run_pipes("display", args, cwd=workdir)
-    assert r.returncode == 0
+    assert r.returncode == 2
     assert r.stdout == USAGE
 
 
@@ -82,8 +82,8 @@ def test_no_tour_ends_at_once(workdir, sol):
     (None, PERIMETER, b"Runtime error 002 at opening xy file t.xy.\nNo such file or directory\n", 2),
     (SQUARE_XY, None, b"Runtime error 002 at opening solutions file t.sol.\nNo such file or directory\n", 2),
     (SQUARE_XY, " 1 2 x 4\r\n", b"Runtime error 106 at reading solutions file t.sol.\n", 106),
-    ("    4     100\r\n", PERIMETER, b"1\n", 0),
-    ("  201    1000\r\n 1 1\r\n", PERIMETER, b"Too many nodes in t.xy; at most 200\n", 0),
+    ("    4     100\r\n", PERIMETER, b"1\n", 1),
+    ("  201    1000\r\n 1 1\r\n", PERIMETER, b"Too many nodes in t.xy; at most 200\n", 1),
 ])
 def test_failures_and_refusals(workdir, xy, sol, out, code):
     if xy is not None:
@@ -173,5 +173,5 @@ def test_terminal_shows_the_tour_in_braille(workdir):
 
 def test_usage_in_a_terminal(workdir):
     s = run_pty("display", [], cwd=workdir)
-    assert s.finish() == 0
+    assert s.finish() == 2
     assert "USE:  display file\n\n  example:  display test\n" in s.text() + "\n"

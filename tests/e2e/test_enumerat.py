@@ -98,7 +98,7 @@ def test_dialog_matrix_counter_and_report(workdir):
 def test_usage_for_other_argument_counts(workdir, args):
     s = enumerat_pty(args, cwd=workdir)
     s.wait_for("example:")
-    assert s.finish() == 0
+    assert s.finish() == 2
     # The program ends at once: its last screen stays in the shell, from
     # the title on.
     screen = s.text().split("\n")

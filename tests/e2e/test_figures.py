@@ -173,15 +173,18 @@ def test_picks_and_the_limit_choose_the_pictures(many, args, written, message):
 
 @pytest.mark.parametrize("args,code,message", [
     (["--png", "--tour", "24", "t"], 1, "t.sol holds 23 tours, no tour 24"),
-    (["--png", "--tour", "3-x", "t"], 2, "display: --tour takes K, K-L or last, not 3-x (see display --help)"),
-    (["--png", "--tour", "2", "--all", "t"], 2, "display: --tour and --all: one of them (see display --help)"),
-    (["--tour", "2", "t"], 2, "display: --tour goes with --png or --figure (see display --help)"),
-    (["--png", "--svg", "t"], 2, "display: --svg goes with --figure (see display --help)"),
-    (["--figure", "a", "b"], 2, "display: one name is needed, for NAME.xy and NAME.sol (see display --help)"),
+    (["--png", "--tour", "3-x", "t"], 2, "display: --tour takes K, K-L or last, not 3-x; see display --help"),
+    (["--png", "--tour", "2", "--all", "t"], 2, "display: --tour and --all: one of them; see display --help"),
+    (["--tour", "2", "t"], 2, "display: --tour goes with --png or --figure; see display --help"),
+    (["--png", "--svg", "t"], 2, "display: --svg goes with --figure; see display --help"),
+    (["--figure", "a", "b"], 2, "display: one name is needed, for NAME.xy and NAME.sol; see display --help"),
 ])
 def test_picks_beyond_the_file_and_bad_options_are_refused(many, args, code, message):
+    """A refusal is on the screen and, for scripts, on standard error; a bad
+    command line is one line on standard error alone."""
     r = run_pipes("display", args, cwd=many)
-    assert (r.returncode, said(r)) == (code, message)
+    assert (r.returncode, r.stderr.decode()) == (code, message + "\n")
+    assert said(r) == (message if code == 1 else "")
     assert names(many) == []
 
 
@@ -228,6 +231,7 @@ def test_tours_the_solvers_refuse_are_refused_before_any_picture(workdir, sol, l
     r = run_pipes("display", [mode, "t"], cwd=workdir)
     assert r.returncode == 1
     assert said(r) == f"Bad tour in the solutions file: t.sol, line {line}: {fault}"
+    assert r.stderr.decode() == f"Bad tour in the solutions file: t.sol, line {line}: {fault}\n"
     assert names(workdir) == []
 
 

@@ -1,7 +1,7 @@
 """File names typed at the prompts of a terminal: the file opened is the
 file named, byte for byte, and the screen shows the name as well as code
 page 437 allows. Letters outside the code page, spaces, quotes, a leading
-dash, and a long name cut to its 40 letters."""
+dash, and a long name, which is taken whole."""
 import os
 
 import pytest
@@ -13,9 +13,9 @@ NAMES = [
     ("čšž.lst", "čšž.lst", "???.lst"),
     ("a b 'c\" -d.lst", "a b 'c\" -d.lst", "a b 'c\" -d.lst"),
     ("-list.lst", "-list.lst", "-list.lst"),
-    # 128 letters in 255 bytes, the longest name a Linux folder holds: the
-    # first 40 letters are kept, whole.
-    ("ž" * 127 + "a", "ž" * 40, "?" * 40),
+    # 128 letters in 255 bytes, the longest name a Linux folder holds: kept
+    # whole; the row shows the 41 that fit.
+    ("ž" * 127 + "a", "ž" * 127 + "a", "?" * 41),
 ]
 
 

@@ -39,7 +39,7 @@ def test_dialog_board_and_bye(workdir):
 
 def test_pipes_usage_and_run(workdir):
     r = run_pipes("opt2", ["only-one"], cwd=workdir)
-    assert r.returncode == 0 and r.stdout.startswith(b"USE:  opt2 ")
+    assert r.returncode == 2 and r.stdout.startswith(b"USE:  opt2 ")
     write_hexagon(workdir)
     r = run_pipes("opt2", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"\x1b",
                   cwd=workdir)

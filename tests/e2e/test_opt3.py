@@ -178,8 +178,10 @@ def test_bad_tour_stops_with_file_and_line(workdir):
     write_hexagon(workdir, solutions=" 1  2  3  4  5  6\r\n 1  2  3  4  5  9\r\n")
     r = run_pipes("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"abc",
                   cwd=workdir)
-    assert r.returncode == 0  # refused input
+    assert r.returncode == 1  # refused input
     assert b"hexagon.sol" in r.stdout and b"line 2" in r.stdout, r.stdout
+    # For scripts: the refusal whole on one line of standard error.
+    assert r.stderr == b"Bad tour in the solutions file: hexagon.sol, line 2: node 9 outside 1..6\n"
     lines = read_list(workdir)
     assert "       1     2400 >   1  2  3  4  5  6" in lines
     assert "Bad tour in the solutions file: hexagon.sol, line 2: node 9 outside 1..6" in lines
@@ -188,7 +190,7 @@ def test_bad_tour_stops_with_file_and_line(workdir):
 @pytest.mark.parametrize("args", [["one"], ["a", "b", "c"], ["a", "b", "c", "d", "e"]])
 def test_wrong_argument_count_prints_usage(workdir, args):
     r = run_pipes("opt3", args, cwd=workdir)
-    assert r.returncode == 0
+    assert r.returncode == 2
     assert r.stdout.startswith(b"USE:  opt3 ")
     assert os.listdir(workdir) == []
 

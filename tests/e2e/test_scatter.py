@@ -33,7 +33,7 @@ def points(data):
 @pytest.mark.parametrize("args", [[], ["test"], ["test", "10"], ["test", "10", "1000", "x"]])
 def test_usage_unless_three_arguments(workdir, args):
     r = run_pipes("scatter", args, cwd=workdir)
-    assert r.returncode == 0
+    assert r.returncode == 2
     assert r.stdout == USAGE
     assert os.listdir(workdir) == []
 
@@ -80,8 +80,9 @@ REFUSALS = [
 @pytest.mark.parametrize("count, rng, why", REFUSALS)
 def test_command_line_error_creates_no_file(workdir, count, rng, why):
     r = run_pipes("scatter", ["test", count, rng], cwd=workdir)
-    assert r.returncode == 0
+    assert r.returncode == 1
     assert r.stdout == b"napaka v ukazni vrstici\n" + why + b"\n"
+    assert r.stderr == b"scatter: " + why + b"\n"
     assert os.listdir(workdir) == []
 
 
@@ -90,7 +91,7 @@ def test_command_line_error_leaves_an_existing_file_alone(workdir, count, rng, w
     assert run_pipes("scatter", ["test", "3", "100"], cwd=workdir).returncode == 0
     before = read(workdir)
     r = run_pipes("scatter", ["test", count, rng], cwd=workdir)
-    assert r.returncode == 0
+    assert r.returncode == 1
     assert r.stdout == b"napaka v ukazni vrstici\n" + why + b"\n"
     assert read(workdir) == before
 
@@ -114,7 +115,7 @@ def test_in_a_terminal_it_prints_nothing_but_its_messages(workdir):
     assert s.text().strip() == "wrote test.xy: 5 nodes in 0..100"
     assert len(points(read(workdir))[1]) == 5
     s = run_pty("scatter", ["test", "x", "100"], cwd=workdir)
-    assert s.finish() == 0
+    assert s.finish() == 1
     assert "napaka v ukazni vrstici" in s.text()
 
 
@@ -129,16 +130,17 @@ def test_the_same_seed_gives_the_same_file(workdir):
 
 @pytest.mark.parametrize("args, why", [
     (["--seed"], b"option --seed needs a value"),
-    (["--seed", "-3", "a", "5", "10"], b"seed -3 is not a whole number from 0 to 2^64 - 1"),
+    (["--seed", "-3", "a", "5", "10"], b"--seed -3 is not a whole number from 0 to 2^64 - 1"),
     (["--seed", "1", "--seed", "2", "a", "5", "10"], b"option --seed is given twice"),
 ])
 def test_a_bad_seed_is_a_command_line_error(workdir, args, why):
     r = run_pipes("scatter", args, cwd=workdir)
-    assert r.returncode == 0
-    assert r.stdout == b"napaka v ukazni vrstici\n" + why + b"\n"
+    assert r.returncode == 2
+    assert r.stdout == b""
+    assert r.stderr == b"scatter: " + why + b"; see scatter --help\n"
     assert os.listdir(workdir) == []
 
 
 def test_with_a_seed_the_usage_still_counts_three_names(workdir):
     r = run_pipes("scatter", ["--seed", "1", "a", "5"], cwd=workdir)
-    assert r.returncode == 0 and r.stdout == USAGE
+    assert r.returncode == 2 and r.stdout == USAGE

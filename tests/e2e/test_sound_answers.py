@@ -157,7 +157,7 @@ ROWS = [
         {"burma14.dis": open(os.path.join(EXAMPLES, "burma14.dis"), "rb").read()},
         says=["cost = 3323", "count = 6227020800"]),
     *[Row(f"{prog} takes 65537 nodes whole", prog, args, {"n.dis": b"p\r\n65537\r\n0 1 2 0\r\n", "n.xy": xy(2)},
-          says=[f"Too many nodes; nmax = {nmax:3d}"], absent=["n.sol"] if prog == "enumerat" else [],
+          exit_code=1, says=[f"Too many nodes; nmax = {nmax:3d}"], absent=["n.sol"] if prog == "enumerat" else [],
           after="n.lst: its head")
       for prog, args, nmax in [("opt3", ["n.lst", "n.sol", "n.dis", "n.xy"], 100),
                                ("bbtsp", ["n.lst", "n.sol", "n.dis"], 50), ("enumerat", ["n", "n", "n"], 20)]],
@@ -173,29 +173,29 @@ ROWS = [
     # 2. Files that do not belong together, or end early.
     Row("opt3 refuses an xy file of other nodes", "opt3", ["t.lst", "t.sol", "t.dis", "t.xy"],
         {"t.dis": dis("ten", random_matrix(10, 1, 99, 1)), "t.xy": xy(51)},
-        says=["The xy file t.xy has 51 nodes, the data file t.dis 10"],
+        exit_code=1, says=["The xy file t.xy has 51 nodes, the data file t.dis 10"],
         after="t.lst: its head, the node table and the message; no run",
         check=lambda f, o: "Shortest cycle" not in f["t.lst"].decode("latin-1")),
     Row("opt3 refuses an empty data file", "opt3", ["t.lst", "t.sol", "t.dis", "t.xy"],
-        {"t.dis": b"", "t.xy": xy(6)}, says=["Too few nodes; n = 0"], after="t.lst: its head and the message"),
+        {"t.dis": b"", "t.xy": xy(6)}, exit_code=1, says=["Too few nodes; n = 0"], after="t.lst: its head and the message"),
     Row("opt2 refuses 4 KB of random bytes", "opt2", ["t.lst", "t.sol", "t.dis", "t.xy"],
-        {"t.dis": BYTES4K, "t.xy": xy(6)}, says=["Too few nodes; n = 0"], after="t.lst: its head and the message",
+        {"t.dis": BYTES4K, "t.xy": xy(6)}, exit_code=1, says=["Too few nodes; n = 0"], after="t.lst: its head and the message",
         check=lambda f, o: "Shortest cycle" not in f["t.lst"].decode("latin-1")),
     Row("a matrix without its diagonal says so", "bbtsp", ["b.lst", "b.sol", "b.dis"],
-        {"b.dis": b"three\r\n3\r\n5 8\r\n4 7\r\n9 2\r\n"},
+        {"b.dis": b"three\r\n3\r\n5 8\r\n4 7\r\n9 2\r\n"}, exit_code=1,
         says=["Data file b.dis ends inside its matrix: 6 of 3 x 3 = 9 entries found (the diagonal entries must be "
               "there too)"], absent=["b.sol"]),
-    Row("enumerat refuses names cut to one file", "enumerat", ["problem12345"] * 3,
-        {"problem12345": b"precious\r\n"},
-        says=["The list file problem12345 and the data file problem12345 are the same file"],
-        unchanged=["problem12345"]),
+    Row("enumerat takes its base names whole", "enumerat", ["problem12345"] * 3,
+        {"problem12345.dis": dis("four", FOUR), "problem12345": b"precious\r\n"}, unchanged=["problem12345"],
+        check=lambda f, o: reported_cost(f["problem12345.lst"]) == 14 and "problem12345.sol" in f),
     Row("a data file typed as the list file is not overwritten", "enumerat", [],
         {"t.dis": dis("four", FOUR)}, keys=b"t.dis\nt.dis\nt.sol\n",
-        says=["The list file t.dis and the data file t.dis are the same file"], unchanged=["t.dis"],
+        exit_code=1, says=["The list file t.dis and the data file t.dis are the same file"], unchanged=["t.dis"],
         absent=["t.sol"]),
     Row("opt3 refuses the data file as its solutions file", "opt3", [],
         {"t.dis": dis("four", FOUR), "t.xy": xy(4)}, keys=b"t.lst\nt.dis\nt.dis\n",
-        says=["The solutions file t.dis and the data file t.dis are the same file"], unchanged=["t.dis"]),
+        exit_code=1, says=["The solutions file t.dis and the data file t.dis are the same file"],
+        unchanged=["t.dis"]),
     # 3. Nothing already written is lost.
     Row("an appended tour starts on a line of its own", "bbtsp", ["b.lst", "b.sol", "b.dis"],
         {"b.dis": dis("four", FOUR), "b.sol": b"  1  2  3  4"},
@@ -209,14 +209,14 @@ ROWS = [
         says=["Runtime error 005 at opening solutions file t.sol."], unchanged=["t.sol"],
         as_nobody=True, modes={"t.sol": 0o200}),
     Row("enumerat keeps the old solutions file when it refuses", "enumerat", ["e", "e", "e"],
-        {"e.dis": b"big\r\n21\r\n", "e.sol": b"  1  2\r\n"}, says=["Too many nodes; nmax =  20"],
+        {"e.dis": b"big\r\n21\r\n", "e.sol": b"  1  2\r\n"}, exit_code=1, says=["Too many nodes; nmax =  20"],
         unchanged=["e.sol"]),
     Row("scatter checks its arguments before it writes", "scatter", ["t", "x", "10"],
         {"t.xy": b"    1    1000\r\n     5      5\r\n"},
-        says=["napaka v ukazni vrstici", "node count x is not a whole number"], unchanged=["t.xy"]),
+        exit_code=1, says=["napaka v ukazni vrstici", "node count x is not a whole number"], unchanged=["t.xy"]),
     Row("scatter refuses 300 nodes", "scatter", ["t", "300", "1000"],
         {"t.xy": b"    1    1000\r\n     5      5\r\n"},
-        says=["napaka v ukazni vrstici", "node count 300 outside 0..255"], unchanged=["t.xy"]),
+        exit_code=1, says=["napaka v ukazni vrstici", "node count 300 outside 0..255"], unchanged=["t.xy"]),
     Row("bbtsp reads past blank lines after the last tour", "bbtsp", ["b.lst", "b.sol", "b.dis"],
         {"b.dis": dis("four", FOUR), "b.sol": b"  1  2  3  4\r\n\r\n\r\n"}, says=["cost = 14"],
         check=check_cycle_lines(1)),
@@ -225,7 +225,7 @@ ROWS = [
         check=lambda f, o: "Shortest cycle: " in lines(f["t.lst"])),
     *[Row(f"{prog} refuses a bad tour naming its line", prog, args,
           {"t.dis": dis("four", FOUR), "t.xy": xy(4), "t.sol": b"  1  2  3  4\r\n  1  2  2  4\r\n\r\n"},
-          says=["Bad tour in the solutions file: t.sol, line 2: node 2 repeated"], unchanged=["t.sol"],
+          exit_code=1, says=["Bad tour in the solutions file: t.sol, line 2: node 2 repeated"], unchanged=["t.sol"],
           check=lambda f, o: "Bad tour in the solutions file: t.sol, line 2: node 2 repeated" in lines(f["t.lst"]))
       for prog, args in [("opt3", ["t.lst", "t.sol", "t.dis", "t.xy"]), ("bbtsp", ["t.lst", "t.sol", "t.dis"])]],
     Row("bbtsp stops before the search when the list file cannot be written", "bbtsp",
@@ -283,6 +283,10 @@ def run_row(row, workdir):
     assert r.returncode == row.exit_code, out
     for text in row.says:
         assert text in flat, out
+    if row.exit_code == 1:
+        # A script sees the refusal whole, on one line of standard error.
+        err = r.stderr.decode("latin-1")
+        assert err.count("\n") == 1 and row.says[-1] in err, err
     for name in row.modes:
         os.chmod(os.path.join(workdir, name), 0o644)
     files = {}

@@ -32,23 +32,24 @@ def test_import_writes_the_bundled_files_and_refuses_to_replace_them(workdir):
     assert read(workdir, "eil76.dis") == read(EXAMPLES, "eil76.dis")
 
 
-def test_errors_name_what_and_where_and_end_with_one(workdir):
+def test_errors_name_what_and_where_with_their_exit_codes(workdir):
     write(workdir, "bad.tsp", "NAME: bad\nTYPE: TSP\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORDS\n")
     write(workdir, "short.tsp", "NAME: s\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: LOWER_ROW\n"
                                 "EDGE_WEIGHT_SECTION\n1 2\n")
     cases = [
-        (["import", "bad.tsp"], b"bad.tsp, line 5: unknown keyword NODE_COORDS"),
-        (["import", "short.tsp"], b"short.tsp, line 6: EDGE_WEIGHT_SECTION holds 2 of the 3 numbers it needs"),
-        (["import", "none.tsp"], b"Runtime error 002 at opening TSPLIB file none.tsp."),
-        (["xy", "none"], b"Runtime error 002 at opening xy file none.xy."),
-        (["export", "none"], b"Runtime error 002 at opening data file none.dis."),
-        (["tour", "none.tour", "x"], b"Runtime error 002 at opening TSPLIB file none.tour."),
-        (["convert", "x"], b"tspconv: unknown subcommand convert"),
+        (["import", "bad.tsp"], b"bad.tsp, line 5: unknown keyword NODE_COORDS", 1),
+        (["import", "short.tsp"], b"short.tsp, line 6: EDGE_WEIGHT_SECTION holds 2 of the 3 numbers it needs", 1),
+        (["import", "none.tsp"], b"Runtime error 002 at opening TSPLIB file none.tsp.", 2),
+        (["xy", "none"], b"Runtime error 002 at opening xy file none.xy.", 2),
+        (["export", "none"], b"Runtime error 002 at opening data file none.dis.", 2),
+        (["tour", "none.tour", "x"], b"Runtime error 002 at opening TSPLIB file none.tour.", 2),
+        (["convert", "x"], b"tspconv: unknown subcommand convert", 2),
     ]
-    for args, said in cases:
+    for args, said, code in cases:
         r = run_pipes("tspconv", args, cwd=workdir)
-        assert r.returncode == 1, args
+        assert r.returncode == code, args
         assert said in r.stdout.replace(b"\n", b""), (args, r.stdout)  # long messages wrap at 80
+        assert said in r.stderr and r.stderr.count(b"\n") == 1, r.stderr  # one whole line for scripts
     assert sorted(os.listdir(workdir)) == ["bad.tsp", "short.tsp"]
 
 

@@ -1,6 +1,8 @@
 #include "bbtsp/bbtsp_program.h"
 
 #include <gtest/gtest.h>
+
+#include "common/program_exit.h"
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,8 +19,7 @@
 namespace tsp {
 namespace {
 
-// Names are cut to 12 characters, so every run works in a scratch
-// directory of its own under short names.
+// Every run works in a scratch directory of its own under short names.
 class BbtspProgram : public testing::Test {
  protected:
   void SetUp() override {
@@ -187,7 +188,7 @@ TEST_F(BbtspProgram, BadTourIsRefusedNamingFileAndLine) {
   for (const Case& c : cases) {
     Write("b.sol", c.sol);
     std::filesystem::remove(dir_.Path("b.lst"));
-    EXPECT_EQ(Run("b.lst\nb.sol\nb.dis\n\n"), 0);
+    EXPECT_EQ(Run("b.lst\nb.sol\nb.dis\n\n"), kExitRefused);
     const std::string where = std::string(c.message).substr(0, 24);  // the rest may wrap
     EXPECT_NE(Screen().find(where), std::string::npos) << Screen();
     const std::string list = Read("b.lst");
@@ -283,7 +284,7 @@ TEST_F(BbtspProgram, ExtremeEntriesAreSolvedExactlyOrRefused) {
     Write("x.dis", data);
     std::filesystem::remove(dir_.Path("x.lst"));
     std::filesystem::remove(dir_.Path("x.sol"));
-    EXPECT_EQ(Run("x.lst\nx.sol\nx.dis\n\n"), 0);
+    EXPECT_EQ(Run("x.lst\nx.sol\nx.dis\n\n"), *c.refusal != '\0' ? kExitRefused : 0);
     const std::string list = Read("x.lst");
     if (*c.refusal != '\0') {
       EXPECT_NE(list.find(std::string("\r\n") + c.refusal + "\r\n"), std::string::npos) << list;
@@ -309,7 +310,7 @@ TEST_F(BbtspProgram, ExtremeEntriesAreSolvedExactlyOrRefused) {
 
 TEST_F(BbtspProgram, RefusesFewerThanTwoNodes) {
   Write("o.dis", "one\r\n1\r\n0\r\n");
-  EXPECT_EQ(Run("o.lst\no.sol\no.dis\n\n"), 0);
+  EXPECT_EQ(Run("o.lst\no.sol\no.dis\n\n"), kExitRefused);
   EXPECT_NE(Screen().find("Too few nodes; a tour needs at least 2"), std::string::npos);
   EXPECT_FALSE(Exists("o.sol"));
 }
@@ -327,17 +328,21 @@ TEST_F(BbtspProgram, NamesFromTheCommandLine) {
   EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n");
   EXPECT_NE(Read("c.lst").find("data file        = a.dis\r\n"), std::string::npos);
 
-  EXPECT_EQ(Run("", {"c.lst", "c.sol"}), 0);
+  EXPECT_EQ(Run("", {"c.lst", "c.sol"}), kExitUsage);
   EXPECT_NE(Screen().find("usage: bbtsp"), std::string::npos);
   EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n") << "nothing touched";
 }
 
-TEST_F(BbtspProgram, LongNamesAreCutToTwelveCharacters) {
-  Write("abcdefgh.dis", kFourNodes);
-  EXPECT_EQ(Run("abcdefgh.lstXYZ\nabcdefgh.sol\nabcdefgh.disQ\n\n"), 0);
-  EXPECT_TRUE(Exists("abcdefgh.lst"));
-  EXPECT_FALSE(Exists("abcdefgh.lstXYZ"));
-  EXPECT_EQ(Read("abcdefgh.sol"), "  1  4  3  2\r\n");
+// Names are whole: a name that begins like an existing file is another
+// file, and a path is opened as given.
+TEST_F(BbtspProgram, LongNamesAreTakenWhole) {
+  Write("important_no", "keep\r\n");
+  std::filesystem::create_directories(dir_.Path("problems/deeper"));
+  Write("problems/deeper/p.dis", kFourNodes);
+  EXPECT_EQ(Run("important_notes.txt\nabcdefghijklmnop.sol\nproblems/deeper/p.dis\n\n"), 0);
+  EXPECT_EQ(Read("important_no"), "keep\r\n");
+  EXPECT_NE(Read("important_notes.txt").find("data file        = problems/deeper/p.dis\r\n"), std::string::npos);
+  EXPECT_EQ(Read("abcdefghijklmnop.sol"), "  1  4  3  2\r\n");
 }
 
 }  // namespace

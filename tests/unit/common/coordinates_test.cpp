@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/program_exit.h"
+
 #include "common/io_error.h"
 #include "common/text_writer.h"
 #include "platform/test_backend.h"
@@ -137,7 +139,8 @@ TEST(CommonCoordinates, AFileEndingAfterLineOneWritesOneAndEnds) {
     for (CoordinateUser user : {CoordinateUser::Workbench, CoordinateUser::Display}) {
       TestPlatform tp;
       if (user == CoordinateUser::Display) StartGraphics(tp.platform(), false);
-      EXPECT_EQ(ExitCodeOf([&] { ReadCoordinates(tp.platform(), dir.Write("t.xy", bytes), user, nullptr); }), 0);
+      EXPECT_EQ(ExitCodeOf([&] { ReadCoordinates(tp.platform(), dir.Write("t.xy", bytes), user, nullptr); }),
+                kExitRefused);
       EXPECT_EQ(tp.screen().PlainText(), "1\n");
       EXPECT_EQ(tp.screen().cursor_column(), 2);
       EXPECT_FALSE(tp.platform().graphics().active());
@@ -167,7 +170,7 @@ TEST(CommonCoordinates, RefusesWhatTheTablesOrTheMappingCannotTake) {
     if (c.user == CoordinateUser::Display) StartGraphics(tp.platform(), false);
     tp.Type("\n");
     dir.Write("t.xy", std::string(c.line_one) + "\r\n1 1\r\n");
-    EXPECT_EQ(ExitCodeOf([&] { ReadCoordinates(tp.platform(), "t.xy", c.user, nullptr); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { ReadCoordinates(tp.platform(), "t.xy", c.user, nullptr); }), kExitRefused);
     EXPECT_EQ(tp.screen().PlainText(), std::string(c.message) + "\n");
     EXPECT_FALSE(tp.platform().graphics().active());
   }

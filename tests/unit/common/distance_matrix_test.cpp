@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/program_exit.h"
+
 #include <vector>
 
 #include "common/io_error.h"
@@ -89,7 +91,7 @@ TEST(CommonDistanceMatrix, ShortFilesSayHowManyEntriesTheyHold) {
     TestPlatform tp;
     tp.screen().Write("earlier text");
     const std::string path = dir.Write("t.dis", c.bytes);
-    EXPECT_EQ(ExitCodeOf([&] { ReadDistanceMatrix(tp.platform(), path, kWorkbenchMatrix); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { ReadDistanceMatrix(tp.platform(), path, kWorkbenchMatrix); }), kExitRefused);
     EXPECT_EQ(scratch::Unwrapped(tp.screen().PlainText()), "Data file " + path + " ends inside its matrix: " + c.found);
   }
 }
@@ -137,7 +139,7 @@ TEST(CommonDistanceMatrix, TooManyNodesWaitsForEnterAndEnds) {
     tp.screen().Write("earlier text");
     tp.Type("\n");
     const std::string path = dir.Write("t.dis", std::string("p\r\n") + c.count + "\r\n");
-    EXPECT_EQ(ExitCodeOf([&] { ReadDistanceMatrix(tp.platform(), path, c.format); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { ReadDistanceMatrix(tp.platform(), path, c.format); }), kExitRefused);
     EXPECT_EQ(tp.screen().PlainText(), std::string(c.message) + "\n");
     EXPECT_EQ(tp.screen().cursor_row(), 3);  // after the message and the Enter
     EXPECT_TRUE(tp.record().keys.empty());

@@ -20,7 +20,7 @@ TEST(ProgramHelp, AnswersHelpVersionAndUnknownOptions) {
       {{"--help"}, 0, "USE:  demo file\n\nDoes a thing.\n", ""},
       {{"--seed", "3", "--help", "x"}, 0, "USE:  demo file\n\nDoes a thing.\n", ""},
       {{"--version"}, 0, VersionText("demo"), ""},
-      {{"-h"}, kUnknownOptionExitCode, "", "demo: unknown option -h (a name after -- may start with -)\nUSE:  demo file\n"},
+      {{"-h"}, kExitUsage, "", "demo: unknown option -h (a name after -- may start with -)\nUSE:  demo file\n"},
   };
   for (const Case& c : cases) {
     const std::optional<EarlyAnswer> a = AnswerBeforeStart(Sample(), c.args);

@@ -1,6 +1,8 @@
 #include "display/tour_viewer.h"
 
 #include <gtest/gtest.h>
+
+#include "common/program_exit.h"
 #include <png.h>
 
 #include <cstring>
@@ -51,7 +53,7 @@ struct Viewer {
 TEST(DisplayUsage, AnyArgumentCountButOneGivesTheUsageOnly) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a", "b"}, {"a", "b", "c"}}) {
     TestPlatform tp;
-    EXPECT_EQ(RunDisplay(tp.platform(), args), 0);
+    EXPECT_EQ(RunDisplay(tp.platform(), args), kExitUsage);
     EXPECT_EQ(tp.screen().PlainText(), "USE:  display file\n\n  example:  display test\n");
     EXPECT_EQ(tp.record().graphics_opens, 0);
   }

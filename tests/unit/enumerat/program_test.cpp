@@ -3,6 +3,8 @@
 #include "enumerat/enumerat_program.h"
 
 #include <gtest/gtest.h>
+
+#include "common/program_exit.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,16 +44,15 @@ class EnumeratProgramTest : public ::testing::Test {
   TestPlatform tp_;
 };
 
-TEST(EnumeratFileNames, BaseNamesGetExtensionsCutToTwelve) {
+TEST(EnumeratFileNames, BaseNamesGetTheirExtensionsWhole) {
   struct Case {
     std::vector<std::string> args;
     EnumeratFiles names;
   };
   const Case cases[] = {
       {{"test", "test", "test"}, {"test.lst", "test.dis", "test.sol"}},
-      {{"abcdefgh", "a", "b"}, {"abcdefgh.lst", "a.dis", "b.sol"}},      // exactly 12
-      {{"abcdefghij", "x", "y"}, {"abcdefghij.l", "x.dis", "y.sol"}},    // the extension cut
-      {{"abcdefghijklmn", "x", "y"}, {"abcdefghijkl", "x.dis", "y.sol"}},  // no extension left
+      {{"abcdefghij", "x", "y"}, {"abcdefghij.lst", "x.dis", "y.sol"}},  // past the old 12 letters
+      {{"../p/d\xc3\xb3 t", "a/b", "-c"}, {"../p/d\xc3\xb3 t.lst", "a/b.dis", "-c.sol"}},  // paths, spaces, UTF-8
   };
   for (const Case& c : cases) {
     const EnumeratFiles got = FileNamesFromArguments(c.args);
@@ -65,7 +66,7 @@ TEST_F(EnumeratProgramTest, OtherArgumentCountsShowUsageAndTouchNoFile) {
   const std::vector<std::vector<std::string>> arg_lists = {{"t"}, {"t", "t"}, {"t", "t", "t", "t"}};
   for (const auto& args : arg_lists) {
     SCOPED_TRACE(args.size());
-    EXPECT_EQ(Run(args), 0);
+    EXPECT_EQ(Run(args), kExitUsage);
     EXPECT_EQ(Row(6), "                    Optimization - examples");
     EXPECT_EQ(Row(7), "                    Traveling salesman by enumeration");
     EXPECT_EQ(tp_.screen().RowBytes(8).substr(19, 37).size(), 37u);
@@ -133,7 +134,7 @@ TEST_F(EnumeratProgramTest, PromptsAskForTheThreeNames) {
 TEST_F(EnumeratProgramTest, PromptsStandAtRowsTwelveFourteenSixteen) {
   Put("p.dis", kThreeNodes);
   tp_.Type("p.lst\np.dis\n");  // the input ends at the third prompt
-  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Run({}), kExitRefused);
   EXPECT_EQ(Row(12), "                   list file        = p.lst");
   EXPECT_EQ(Row(14), "                   data file        = p.dis");
   EXPECT_EQ(tp_.screen().RowBytes(16).substr(0, 38), "                   solutions file   = ");
@@ -218,7 +219,7 @@ TEST_F(EnumeratProgramTest, NodeCountsWithoutAnEnumeration) {
     Put("n.dis", c.dis);
     Put("n.sol", "  1  2\r\n");
     tp_.Type("\n");
-    EXPECT_EQ(Run({"n", "n", "n"}), 0);
+    EXPECT_EQ(Run({"n", "n", "n"}), kExitRefused);
     EXPECT_EQ(Row(1), c.message);
     // Only a result replaces the solutions file of an earlier run.
     EXPECT_EQ(ReadFile("n.sol"), "  1  2\r\n");

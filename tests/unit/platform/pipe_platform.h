@@ -22,7 +22,7 @@ class PipePlatform {
   PipePlatform() {
     if (pipe(keys_) != 0 || pipe(output_) != 0) throw std::runtime_error("pipe");
     Devices d;
-    d.text = MakePlainTextDevice(output_[1]);
+    d.text = MakePlainTextDevice(output_[1], false);
     d.keys = MakePipeKeys(keys_[0]);
     d.clock = MakeSystemClock();
     d.speaker = MakeBellSpeaker(nullptr);

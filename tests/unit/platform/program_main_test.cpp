@@ -53,7 +53,7 @@ TEST(PlatformProgramMain, FailedFileOperationIsReportedWithItsNumber) {
   }
 }
 
-TEST(PlatformProgramMain, RefusedInputWaitsForEnterAndEndsWithZero) {
+TEST(PlatformProgramMain, RefusedInputWaitsForEnterAndEndsAsRefused) {
   TestPlatform t;
   t.Type("ignored\n");
   bool went_on = false;
@@ -62,7 +62,7 @@ TEST(PlatformProgramMain, RefusedInputWaitsForEnterAndEndsWithZero) {
     went_on = true;
     return 5;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, kExitRefused);
   EXPECT_FALSE(went_on);
   EXPECT_TRUE(t.record().keys.empty());  // the Enter was waited for
   EXPECT_EQ(t.screen().RowText(1), "too many nodesignored");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/program_exit.h"
+
 #include <sstream>
 #include <string>
 #include <variant>
@@ -80,7 +82,7 @@ TEST(ScatterRun, UsageUnlessThreeArguments) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"t"}, {"t", "10"}, {"t", "10", "1000", "x"}}) {
     Scatter s;
-    EXPECT_EQ(s.Run(args), 0);
+    EXPECT_EQ(s.Run(args), kExitUsage);
     EXPECT_EQ(s.tp.screen().PlainText(), "USE:  scatter file #nodes range\n\n  example:  scatter test 10 1000\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir.Path("t.xy")));
   }
@@ -177,8 +179,9 @@ TEST(ScatterRun, ABadCountOrRangeLeavesTheFileAlone) {
       SCOPED_TRACE(c.args[1] + " " + c.args[2] + (existing ? ", file existing" : ", no file"));
       Scatter s;
       if (existing) s.dir.Write("t.xy", old_file);
-      EXPECT_EQ(s.Run(c.args), 0);
+      EXPECT_EQ(s.Run(c.args), kExitRefused);
       EXPECT_EQ(s.tp.screen().PlainText(), std::string("napaka v ukazni vrstici\n") + c.why + "\n");
+      EXPECT_EQ(s.tp.record().reports, std::vector<std::string>{std::string("scatter: ") + c.why});
       if (existing) {
         EXPECT_EQ(s.File(), old_file);
       } else {

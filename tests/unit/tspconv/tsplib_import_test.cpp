@@ -2,6 +2,8 @@
 // hand-made instance, and the errors it gives.
 #include <gtest/gtest.h>
 
+#include "common/program_exit.h"
+
 #include "tspconv_fixture.h"
 
 namespace tsp {
@@ -191,23 +193,23 @@ TEST(TspconvXy, TheXyFileGivesRoundedEuclideanDistances) {
   EXPECT_NE(t.Said().find("p.dis exists"), std::string::npos);
 }
 
-TEST(TspconvXy, AMissingOrEmptyXyFileEndsWithOne) {
+TEST(TspconvXy, AMissingXyFileEndsWithItsRuntimeErrorAndAnEmptyOneWithOne) {
   Tspconv t;
-  EXPECT_EQ(t.Run({"xy", "@none"}), 1);
+  EXPECT_EQ(t.Run({"xy", "@none"}), 2);
   EXPECT_NE(t.Said().find("Runtime error 002 at opening xy file"), std::string::npos) << t.Said();
   t.dir.Write("e.xy", "    3    1000\r\n");
   EXPECT_EQ(t.Run({"xy", "@e"}), 1);
   EXPECT_FALSE(t.Has("e.dis"));
 }
 
-TEST(TspconvUsage, NoArgumentsGiveTheUsageAndBadOnesOne) {
+TEST(TspconvUsage, NoArgumentsGiveTheUsageAndBadOnesTwo) {
   Tspconv t;
   EXPECT_EQ(t.Run({}), 0);
   EXPECT_NE(t.Said().find("USE:  tspconv xy NAME"), std::string::npos);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"convert", "x"}, {"xy"}, {"xy", "a", "b"}, {"import"}, {"tour", "a"}, {"--force"}}) {
     Tspconv u;
-    EXPECT_EQ(u.Run(args), 1) << args[0];
+    EXPECT_EQ(u.Run(args), kExitUsage) << args[0];
   }
 }
 

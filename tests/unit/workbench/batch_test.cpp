@@ -3,6 +3,8 @@
 // real costs, the CSV file and the summary.
 #include <gtest/gtest.h>
 
+#include "common/program_exit.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -194,7 +196,9 @@ TEST(Batch, LoggedToursAreLocalOptimaAndTheCsvAgrees) {
   }
 }
 
-TEST(Batch, RefusedCommandLinesWriteTheReasonAndTheUsage) {
+// Each fault is one line for standard error that names the option and
+// points to the help; nothing is opened.
+TEST(Batch, RefusedCommandLinesGiveOneLineAndExitCodeTwo) {
   struct Case {
     std::vector<std::string> args;
     const char* why;
@@ -204,12 +208,15 @@ TEST(Batch, RefusedCommandLinesWriteTheReasonAndTheUsage) {
       {{"--seed", "-1"}, "--seed -1 is not a whole number from 0 to 18446744073709551615"},
       {{"--csv", "a.csv"}, "option --csv needs --runs"},
       {{"--runs", "5", "--threads", "0"}, "--threads 0 is not a whole number from 1 to 1024"},
-      {{"--runs", "5", "--plot", "a\nb.png"}, "the plot file name holds a line end"},
+      {{"--runs", "5", "--plot", "a\nb.png"}, "option --plot needs a file name without a line end"},
+      {{"--runs", "5", "--csv", ""}, "option --csv needs a file name"},
+      {{"--seed", "x", "--runs", "3"}, "--seed x is not a whole number from 0 to 18446744073709551615"},
   };
   for (const Case& c : cases) {
     Batch b;
-    ASSERT_EQ(b.Command(Opt3Variant(), c.args), 0);
-    EXPECT_EQ(b.tp.screen().RowText(1), c.why);
+    ASSERT_EQ(b.Command(Opt3Variant(), c.args), kExitUsage) << c.why;
+    EXPECT_EQ(b.tp.record().reports, std::vector<std::string>{"opt3: " + std::string(c.why) + "; see opt3 --help"});
+    EXPECT_EQ(b.tp.screen().PlainText(), "");
     EXPECT_FALSE(std::filesystem::exists(b.list)) << c.why;
   }
   // A batch needs the four names; the usage says so.
@@ -218,15 +225,23 @@ TEST(Batch, RefusedCommandLinesWriteTheReasonAndTheUsage) {
                          [](Platform& p, const std::vector<std::string>& args) {
                            return RunWorkbenchCommand(p, args, Opt2Variant());
                          }),
-            0);
+            kExitUsage);
   EXPECT_EQ(b.tp.screen().RowText(1).substr(0, 11), "USE:  opt2 ");
   EXPECT_FALSE(std::filesystem::exists(b.list));
+  // A bare --runs at the end.
+  TestPlatform bare;
+  EXPECT_EQ(RunProgramOn(bare.platform(), {"--runs"},
+                         [](Platform& p, const std::vector<std::string>& args) {
+                           return RunWorkbenchCommand(p, args, Opt2Variant());
+                         }),
+            kExitUsage);
+  EXPECT_EQ(bare.record().reports, std::vector<std::string>{"opt2: option --runs needs a value; see opt2 --help"});
 }
 
 TEST(Batch, TheCsvFileMayNotBeOneOfTheRunsFiles) {
   Batch b;
   const std::string data_before = ReadBytes(b.data);
-  ASSERT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", b.data}), 0);
+  ASSERT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", b.data}), kExitRefused);
   EXPECT_EQ(ReadBytes(b.data), data_before);
   EXPECT_FALSE(std::filesystem::exists(b.list));
 }

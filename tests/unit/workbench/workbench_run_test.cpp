@@ -2,6 +2,8 @@
 // recording clock, and the list and solutions files read back.
 #include <gtest/gtest.h>
 
+#include "common/program_exit.h"
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -322,7 +324,7 @@ TEST(WorkbenchRun, MalformedStartTourStopsWithItsFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s(c.tours, true);
-    EXPECT_EQ(s.Run(Opt3Variant(), "abc"), 0);  // refused input
+    EXPECT_EQ(s.Run(Opt3Variant(), "abc"), kExitRefused);
     std::string screen = s.tp.screen().PlainText();
     EXPECT_NE(screen.find(s.sol), std::string::npos) << screen;
     EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
@@ -349,7 +351,7 @@ TEST(WorkbenchRun, ArgumentCountOtherThanFourWritesUsage) {
     TestPlatform tp;
     TempDir dir;
     std::vector<std::string> args(count, dir.path("x"));
-    EXPECT_EQ(RunWorkbench(tp.platform(), args, Opt3Variant(), 1), 0);
+    EXPECT_EQ(RunWorkbench(tp.platform(), args, Opt3Variant(), 1), kExitUsage);
     EXPECT_EQ(tp.screen().RowText(1).rfind("USE:  opt3 ", 0), 0u) << tp.screen().PlainText();
     EXPECT_FALSE(std::filesystem::exists(dir.path("x")));
   }
@@ -358,8 +360,8 @@ TEST(WorkbenchRun, ArgumentCountOtherThanFourWritesUsage) {
 TEST(WorkbenchRun, TypedNamesAndAnExistingListFile) {
   Session s;
   WriteBytes(s.list, "old report\r\n\x1a");
-  // A name of more than 40 characters is cut to its first 40.
-  const std::string long_sol = s.sol + std::string(40 - s.sol.size(), 'z') + "dropped";
+  // A name is taken whole, however long: the first 40 letters name no file.
+  const std::string long_sol = s.sol + std::string(40 - s.sol.size(), 'z') + "kept";
   s.tp.Type(s.list + "\n" + long_sol + "\n" + s.data + "\n" + s.xy + "\n\x1b");
   ASSERT_EQ(RunWorkbench(s.tp.platform(), {}, Opt2Variant(), 3), 0);
   Lines lines = s.ListLines();
@@ -367,8 +369,9 @@ TEST(WorkbenchRun, TypedNamesAndAnExistingListFile) {
   EXPECT_EQ(lines[0], "old report");
   EXPECT_EQ(lines[1], " Local optimization - examples       ");
   EXPECT_EQ(lines[2], " Traveling salesman problem / 2-OPT  ");
-  EXPECT_EQ(lines[6], "solutions file   = " + long_sol.substr(0, 40));
-  EXPECT_TRUE(std::filesystem::exists(long_sol.substr(0, 40)));
+  EXPECT_EQ(lines[6], "solutions file   = " + long_sol);
+  EXPECT_TRUE(std::filesystem::exists(long_sol));
+  EXPECT_FALSE(std::filesystem::exists(long_sol.substr(0, 40)));
 }
 
 // An xy file of other nodes than the matrix would drop nodes out of every
@@ -392,7 +395,7 @@ TEST(WorkbenchRun, FilesOfOtherNodeCountsAreRefused) {
       Session t;
       WriteBytes(t.xy, c.xy);
       WriteBytes(t.data, c.data);
-      ASSERT_EQ(t.Run(*v, "\n"), 0);
+      ASSERT_EQ(t.Run(*v, "\n"), kExitRefused);
       const std::string message =
           c.xy_nodes == 0 ? "Too few nodes; n = 0"
                           : "The xy file " + t.xy + " has " + std::to_string(c.xy_nodes) + " nodes, the data file " +
