@@ -235,6 +235,15 @@ ROWS = [
         {"b.dis": dis("four", FOUR)}, exit_code=5,
         says=["Runtime error 005 at opening solutions file /dev/zero, which is not a regular file."],
         after="b.lst: its head"),
+    Row("display --png refuses a node the solvers refuse", "display", ["--png", "t"],
+        {"t.xy": xy(4), "t.sol": tour_line([1, 2, 3, 4]) + tour_line([1, 2, 3, 99])}, exit_code=1,
+        says=["Bad tour in the solutions file: t.sol, line 2: node 99 outside 1..4"], absent=["t.1.png"]),
+    Row("display --figure refuses a tour split over two lines", "display", ["--figure", "t"],
+        {"t.xy": xy(4), "t.sol": tour_line([1, 2]) + tour_line([3, 4])}, exit_code=1,
+        says=["Bad tour in the solutions file: t.sol, line 1: the line holds 2 of 4 nodes"], absent=["t.1.png"]),
+    Row("display replaces a picture only with --force", "display", ["--png", "t"],
+        {"t.xy": xy(4), "t.sol": tour_line([1, 2, 3, 4]), "t.1.png": b"mine"}, exit_code=1,
+        says=["t.1.png exists; nothing written (--force replaces)"], unchanged=["t.1.png"]),
 ]
 
 
