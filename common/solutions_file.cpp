@@ -15,6 +15,11 @@ struct TourCheck {
   std::string fault;  // empty when the tour is sound
 };
 
+std::string CutShort(int read, int n) {
+  return "tour cut short by the end of the file after " + std::to_string(read) + " of " + std::to_string(n) +
+         " nodes";
+}
+
 // Reads t[1..n] like ReadTourStream, but stops where the file ends before
 // the n-th number, and checks that the numbers form a permutation.
 TourCheck ReadCheckedNumbers(TextReader& in, Tour& t, int n) {
@@ -23,8 +28,7 @@ TourCheck ReadCheckedNumbers(TextReader& in, Tour& t, int n) {
   for (int i = 1; i <= n; ++i) {
     if (in.AtEndSkipping()) {
       if (check.line == 0) check.line = in.line();
-      check.fault = "tour cut short by the end of the file after " + std::to_string(i - 1) + " of " +
-                    std::to_string(n) + " nodes";
+      check.fault = CutShort(i - 1, n);
       return check;
     }
     if (i == 1) check.line = in.line();
@@ -44,8 +48,7 @@ TourCheck ReadNumbersOfOneLine(TextReader& in, Tour& t, int n) {
     const bool ended = in.AtEndSkipping();
     if (i == 1) check.line = in.line();
     if (ended) {
-      check.fault = "tour cut short by the end of the file after " + std::to_string(i - 1) + " of " +
-                    std::to_string(n) + " nodes";
+      check.fault = CutShort(i - 1, n);
       return check;
     }
     if (in.line() != check.line) {

@@ -55,12 +55,14 @@ inline void FuzzCoordinates(CoordinateUser user, const std::uint8_t* data, std::
   }
 }
 
-// The two reads of a solutions file: checked tours one per line (the
-// workbench and bbtsp, up to 100 nodes) and the plain stream of the tour
-// viewer (up to 200). The first byte chooses the node count.
+// The reads of a solutions file: checked tours one per line (the
+// workbench and bbtsp, up to 100 nodes; for a first byte from 100 to 199
+// the strict one-line form of the viewer's pictures) and the plain stream
+// of the tour viewer (up to 200). The first byte chooses the node count.
 inline void FuzzTours(bool checked, const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
   const int n = 1 + data[0] % (checked ? 100 : 200);
+  const bool one_line = checked && data[0] / 100 == 1;
   const std::string& path = TheFuzzFile().Hold(data + 1, size - 1);
   try {
     TextReader in(path, "solutions file");
@@ -72,7 +74,11 @@ inline void FuzzTours(bool checked, const std::uint8_t* data, std::size_t size) 
         continue;
       }
       try {
-        ReadCheckedTourLineBound(in, t, n);
+        if (one_line) {
+          ReadCheckedTourLine(in, t, n);
+        } else {
+          ReadCheckedTourLineBound(in, t, n);
+        }
         (void)TourText(t, n);
       } catch (const BadTour& e) {
         // Every program stops at its first bad tour.
