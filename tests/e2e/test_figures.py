@@ -9,7 +9,7 @@ import subprocess
 
 import pytest
 
-from conftest import run_pipes
+from conftest import base_env, program, run_pipes
 
 # A wide problem, so that one scale for both axes is not one by chance.
 NODES = [(0, 0), (400, 0), (400, 100), (200, 60), (0, 100)]
@@ -233,6 +233,17 @@ def test_tours_the_solvers_refuse_are_refused_before_any_picture(workdir, sol, l
     assert said(r) == f"Bad tour in the solutions file: t.sol, line {line}: {fault}"
     assert r.stderr.decode() == f"Bad tour in the solutions file: t.sol, line {line}: {fault}\n"
     assert names(workdir) == []
+
+
+def test_without_gnuplot_a_figure_fails_and_an_old_picture_stays(many):
+    write(many, "t.1.png", "mine")
+    env = dict(base_env(), PATH="/nonexistent")
+    r = subprocess.run([program("display"), "--figure", "--force", "--tour", "1", "t"], cwd=many, env=env,
+                       capture_output=True, timeout=60)
+    assert r.returncode == 1
+    assert r.stderr.decode() == "gnuplot could not be run (install gnuplot-nox)\n"
+    assert open(os.path.join(many, "t.1.png")).read() == "mine"
+    assert sorted(os.listdir(many)) == ["t.1.png", "t.sol", "t.xy"]  # no half-written file
 
 
 def test_a_name_is_never_part_of_the_gnuplot_commands(workdir):
