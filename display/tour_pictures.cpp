@@ -132,8 +132,8 @@ void WritePictures(Platform& platform, const DisplayCommand& c) {
   if (count == 0) platform.screen().WriteLine(sol + " holds no tour: no picture written");
   if (chosen.limited) {
     platform.screen().WriteLine(sol + " holds " + FormatInt(count) + " tours: writing tours 1 to " +
-                                FormatInt(kUnpickedTours) + " and " + FormatInt(count) +
-                                " (--all writes all, --tour K, K-L or last picks)");
+                                FormatInt(kUnpickedTours) + " and " + FormatInt(count) + " (--all writes all " +
+                                FormatInt(count) + "; --tour K, K-L or last picks)");
   }
   std::vector<std::string> paths;
   for (const int k : chosen.numbers)

@@ -158,7 +158,7 @@ def many(workdir):
 
 
 @pytest.mark.parametrize("args,written,message", [
-    ([], list(range(1, 21)) + [23], "t.sol holds 23 tours: writing tours 1 to 20 and 23"),
+    ([], list(range(1, 21)) + [23], "t.sol holds 23 tours: writing tours 1 to 20 and 23 (--all writes all 23;"),
     (["--all"], list(range(1, 24)), "wrote t.23.png"),
     (["--tour", "21-22"], [21, 22], "wrote t.22.png"),
     (["--tour", "last"], [23], "wrote t.23.png"),
