@@ -138,9 +138,9 @@ void WritePictures(Platform& platform, const DisplayCommand& c) {
   std::vector<std::string> paths;
   for (const int k : chosen.numbers)
     for (std::string& path : PicturePaths(c, k)) paths.push_back(std::move(path));
-  CheckOutputs(platform, c, paths);
   const bool figure = c.output == DisplayOutput::Figure;
   const FigureText text = figure ? ReadFigureText(platform, c, nodes) : FigureText{};
+  CheckOutputs(platform, c, paths);
 
   TextReader in(sol, "solutions file");
   Tour t;
