@@ -246,6 +246,14 @@ def test_without_gnuplot_a_figure_fails_and_an_old_picture_stays(many):
     assert sorted(os.listdir(many)) == ["t.1.png", "t.sol", "t.xy"]  # no half-written file
 
 
+def test_a_data_file_of_other_nodes_is_refused_before_any_picture(many):
+    write(many, "t.dis", dis_text("five", NODES))
+    r = run_pipes("display", ["--figure", "--tour", "1", "t"], cwd=many)
+    assert r.returncode == 1
+    assert said(r) == "The data file t.dis has 5 nodes, the xy file t.xy 4"
+    assert names(many) == []
+
+
 def test_a_name_is_never_part_of_the_gnuplot_commands(workdir):
     odd = "it's $(touch pwned) `x`\" ; system('touch pwned2')"
     write(workdir, odd + ".xy", xy_text(SQUARE, 100))
