@@ -23,14 +23,18 @@ namespace tsp::lanes {
 // three such entries and takes away at most three.
 constexpr std::int32_t kNarrowSpread = 32767 / 3;
 
-// 32-bit lanes are exact when every entry is a 16-bit value (the scans
-// shift the matrix by a base to make it so) and n is at most this. A 3-OPT
-// value adds or takes away at most six entries (|x| <= 2^15 each) and two
-// turn sums of at most 2n + 16 edges (each |back - forward| < 2^16), so it
-// stays below (4n + 35) * 2^16 < 2^31. A 2-OPT value holds four entries and
-// two turn sums of at most n edges, or the no-pair value -2^29 with three
-// entries and one turn sum, which then stays below 0, so it never counts.
-constexpr int kWideLaneNodes = 8000;
+// 32-bit lanes are exact when, with `largest` the largest magnitude of an
+// entry (less the base) and `turn` that of M(y, x) - M(x, y), every sum
+// of both scans stays inside 31 bits. A 3-OPT value adds or takes away at
+// most six entries and two turn sums of at most 2n + 16 edges; a 2-OPT
+// value holds four entries and two turn sums of at most n edges, or the
+// no-pair value with three entries and one turn sum, which must stay
+// below 0 (kWideNoPair = -2^29, so 12 * largest + 4n * turn < 2^31 keeps
+// it there). Other problems take 64-bit lanes, where the same sums of any
+// 32-bit entries stay far inside 63 bits for every n a matrix can have.
+inline bool SumsFitInt32(std::int64_t largest, std::int64_t turn, int n) {
+  return 12 * largest + (4 * std::int64_t{n} + 32) * turn < (std::int64_t{1} << 31);
+}
 
 template <typename L, int kBytes>
 struct VectorOf;
@@ -41,9 +45,17 @@ struct VectorOf<std::int16_t, 16> { typedef std::int16_t Type __attribute__((vec
 template <>
 struct VectorOf<std::int16_t, 8> { typedef std::int16_t Type __attribute__((vector_size(8))); };
 template <>
+struct VectorOf<std::int16_t, 4> { typedef std::int16_t Type __attribute__((vector_size(4))); };
+template <>
 struct VectorOf<std::int32_t, 32> { typedef std::int32_t Type __attribute__((vector_size(32))); };
 template <>
 struct VectorOf<std::int32_t, 16> { typedef std::int32_t Type __attribute__((vector_size(16))); };
+template <>
+struct VectorOf<std::int32_t, 8> { typedef std::int32_t Type __attribute__((vector_size(8))); };
+template <>
+struct VectorOf<std::int64_t, 32> { typedef std::int64_t Type __attribute__((vector_size(32))); };
+template <>
+struct VectorOf<std::int64_t, 16> { typedef std::int64_t Type __attribute__((vector_size(16))); };
 
 template <typename L, int kBytes>
 using Vector = typename VectorOf<L, kBytes>::Type;
@@ -61,10 +73,11 @@ template <typename V, typename L>
   return v;
 }
 
-// The 16-bit entries starting at p, widened to the lanes of V.
-template <typename V>
-[[gnu::always_inline]] inline V LoadWidened(const std::int16_t* p) {
-  return __builtin_convertvector((Load<Vector<std::int16_t, sizeof(V) / 2>>(p)), V);
+// The narrower entries of type E starting at p, widened to the lanes
+// (of type L) of V.
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadWidened(const E* p) {
+  return __builtin_convertvector((Load<Vector<E, sizeof(V) * sizeof(E) / sizeof(L)>>(p)), V);
 }
 
 template <typename V, typename L>
