@@ -80,6 +80,15 @@ template <typename V, typename L, typename E>
   return __builtin_convertvector((Load<Vector<E, sizeof(V) * sizeof(E) / sizeof(L)>>(p)), V);
 }
 
+// Lanes of V (of type L) from entries of type E at p, widened if narrower.
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadAs(const E* p) {
+  if constexpr (sizeof(L) == sizeof(E))
+    return Load<V>(p);
+  else
+    return LoadWidened<V, L>(p);
+}
+
 template <typename V, typename L>
 [[gnu::always_inline]] inline void Store(L* p, V v) {
   std::memcpy(p, &v, sizeof v);

@@ -38,6 +38,20 @@ struct ScanTables {
   L* best_j;          // and the first j that reached it
 };
 
+// The largest of value(k) for k = first..last - 1 (first < last), in two
+// chains, so the next maximum need not wait for the one before.
+template <typename V, typename Value>
+[[gnu::always_inline]] inline V LargestOver(int first, int last, Value value) {
+  V even = value(first), odd = even;
+  int k = first + 1;
+  for (; k + 1 < last; k += 2) {
+    even = lanes::Max(even, value(k));
+    odd = lanes::Max(odd, value(k + 1));
+  }
+  if (k < last) even = lanes::Max(even, value(k));
+  return lanes::Max(even, odd);
+}
+
 template <typename L, int kBytes, bool kAsymmetric>
 [[gnu::always_inline]] inline void ScanStarts(const ScanTables<L>& s) {
   using V = lanes::Vector<L, kBytes>;
@@ -61,20 +75,16 @@ template <typename L, int kBytes, bool kAsymmetric>
     }
     if constexpr (kAsymmetric) turn_a = lanes::Load<V>(s.turn + p0 + n);
     // Inner maximum of B1 - M(c, f) for row j = 2 (c = b at position 1).
-    V before = b1(4) - fw(3, 1);
-    for (int k = 5; k < n; ++k) before = lanes::Max(before, b1(k) - fw(k - 1, 1));
+    V before = LargestOver<V>(4, n, [&](int k) __attribute__((always_inline)) { return b1(k) - fw(k - 1, 1); });
     V best{}, best_j{};
     for (int j = 2; j <= n - 3; ++j) {
       // after: max over k > j + 2 of B1 - M(d, f), row j + 1's inner maximum.
       V after{};
-      if (j <= n - 4) {
-        after = b1(j + 3) - fw(3, j);
-        for (int k = j + 4; k < n; ++k) after = lanes::Max(after, b1(k) - fw(k - j, j));
-      }
+      if (j <= n - 4)
+        after = LargestOver<V>(j + 3, n, [&](int k) __attribute__((always_inline)) { return b1(k) - fw(k - j, j); });
       V inner0;
       if constexpr (kAsymmetric) {
-        inner0 = b0(j + 2) - bw(2, j);
-        for (int k = j + 3; k < n; ++k) inner0 = lanes::Max(inner0, b0(k) - bw(k - j, j));
+        inner0 = LargestOver<V>(j + 2, n, [&](int k) __attribute__((always_inline)) { return b0(k) - bw(k - j, j); });
       } else {
         inner0 = j <= n - 4 ? lanes::Max(b1(j + 2) - fw(2, j), after) : b1(j + 2) - fw(2, j);
       }

@@ -226,15 +226,6 @@ struct RowScan {
   L* lane_row;          // and the first row that reached it
 };
 
-// Lanes of table cells from `at` on.
-template <typename V, typename L, typename E>
-[[gnu::always_inline]] inline V Costs(const E* at) {
-  if constexpr (sizeof(L) == sizeof(E))
-    return lanes::Load<V>(at);
-  else
-    return lanes::LoadWidened<V, L>(at);
-}
-
 // Row of the position table for the node at position p.
 template <typename L, typename E>
 [[gnu::always_inline]] inline const E* RowAt(const RowScan<L, E>& s, int p) {
@@ -258,7 +249,7 @@ template <typename L, typename E, int kBytes>
     best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
   };
   auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
-    return tail - Costs<V, L, E>(RowAt(s, p) + q) - Costs<V, L, E>(RowAt(s, p + 1) + 1 + q);
+    return tail - lanes::LoadAs<V, L>(RowAt(s, p) + q) - lanes::LoadAs<V, L>(RowAt(s, p + 1) + 1 + q);
   };
   {
     V row_best = gains(0, lanes::Load<V>(s.first_tail + 2), 2);
@@ -299,7 +290,7 @@ template <typename L, typename E, int kBytes>
   const L* tail = p == 0 ? s.first_tail : s.tail;
   const V head = lanes::Splat<V>(s.head[p]), wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
-    const V reached = head + lanes::Load<V>(tail + q) - Costs<V, L, E>(ac + q) - Costs<V, L, E>(bd + q) == wanted;
+    const V reached = head + lanes::Load<V>(tail + q) - lanes::LoadAs<V, L>(ac + q) - lanes::LoadAs<V, L>(bd + q) == wanted;
     if (!lanes::AnyLane(reached)) continue;
     for (int l = 0; l < kLanes; ++l)
       if (reached[l]) return q + l;
