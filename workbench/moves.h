@@ -46,9 +46,10 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 // than 16 bits is left to the reference). The matrix must outlive the
 // scanner.
 
-// Which code a scanner runs: the fastest this CPU allows, or the portable
-// one that every CPU runs (for tests on machines that have both).
-enum class ScanPath { kFastest, kPortable };
+// Which code a scanner runs: the fastest this CPU allows, the AVX2 code
+// even where faster code exists, or the portable code that every CPU runs
+// (for tests on machines that have more than one).
+enum class ScanPath { kFastest, kAvx2, kPortable };
 
 class ThreeOptScanner {
  public:

@@ -12,8 +12,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
+#define TSP_TARGET_AVX512VL __attribute__((target("avx2,avx512f,avx512vl")))
 #else
 #define TSP_TARGET_AVX2
+#define TSP_TARGET_AVX512VL
 #endif
 
 namespace tsp::lanes {
@@ -111,6 +113,15 @@ template <typename V>
   std::uint64_t any = 0;
   for (std::uint64_t w : words) any |= w;
   return any != 0;
+}
+
+// True when this CPU runs AVX-512VL code (the 64-bit lanes' maximum).
+inline bool CpuHasAvx512vl() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx512vl");
+#else
+  return false;
+#endif
 }
 
 // True when this CPU runs AVX2 code.

@@ -105,6 +105,13 @@ TSP_TARGET_AVX2 void ScanStartsAvx2(const ScanTables<L>& s) {
   ScanStarts<L, 32, kAsymmetric>(s);
 }
 
+// 64-bit lanes where AVX-512VL gives their maximum in one instruction;
+// still 32-byte vectors.
+template <typename L, bool kAsymmetric>
+TSP_TARGET_AVX512VL void ScanStartsAvx512(const ScanTables<L>& s) {
+  ScanStarts<L, 32, kAsymmetric>(s);
+}
+
 template <typename L, bool kAsymmetric>
 void ScanStartsPortable(const ScanTables<L>& s) {
   ScanStarts<L, 16, kAsymmetric>(s);
@@ -154,6 +161,9 @@ struct ThreeOptScanner::Impl : ScanProblem {
     const ScanTables<L> s{n,         stride,         t.forward.data(), backward, t.turn.data(), t.rest0.data(),
                           t.rest1.data(), t.best.data(), t.best_j.data()};
     // 16-bit lanes serve symmetric matrices only.
+    if constexpr (sizeof(L) == 8) {
+      if (avx512) return (packed.symmetric ? ScanStartsAvx512<L, false> : ScanStartsAvx512<L, true>)(s);
+    }
     if constexpr (sizeof(L) >= 4) {
       if (!packed.symmetric) return (avx2 ? ScanStartsAvx2<L, true> : ScanStartsPortable<L, true>)(s);
     }

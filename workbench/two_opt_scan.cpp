@@ -302,6 +302,12 @@ template <typename L, typename E>
 TSP_TARGET_AVX2 void ScanRowsAvx2(const RowScan<L, E>& s) {
   ScanRows<L, E, 32>(s);
 }
+// 64-bit lanes where AVX-512VL gives their maximum in one instruction;
+// still 32-byte vectors.
+template <typename L, typename E>
+TSP_TARGET_AVX512VL void ScanRowsAvx512(const RowScan<L, E>& s) {
+  ScanRows<L, E, 32>(s);
+}
 template <typename L, typename E>
 void ScanRowsPortable(const RowScan<L, E>& s) {
   ScanRows<L, E, 16>(s);
@@ -407,7 +413,10 @@ struct TwoOptScanner::Impl : ScanProblem {
                           packed.symmetric ? terms.tail.data() : terms.first_tail.data(),
                           terms.lane_best,
                           terms.lane_row};
-    (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
+    if (sizeof(L) == 8 && avx512)
+      ScanRowsAvx512(s);
+    else
+      (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
     // The first row with the largest gain, then its first pair with it.
     const int lane_count = (avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
     int p = -1;

@@ -44,13 +44,13 @@ const EntryRange kRanges[] = {
     {INT32_MIN, INT32_MAX, true, false, 1 << 28}, {INT32_MIN, INT32_MAX, false, false, 1 << 28},
 };
 
-const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kPortable};
+const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kAvx2, ScanPath::kPortable};
 
 std::string Describe(int n, const EntryRange& range, ScanPath path) {
   return testing::PrintToString(n) + " nodes, entries " + std::to_string(range.lo) + (range.extremes ? " or " : "..") +
          std::to_string(range.hi) + (range.step > 1 ? " by " + std::to_string(range.step) : "") +
          (range.symmetric ? " symmetric" : " asymmetric") +
-         (path == ScanPath::kPortable ? ", portable" : "");
+         (path == ScanPath::kPortable ? ", portable" : path == ScanPath::kAvx2 ? ", AVX2" : "");
 }
 
 // Sizes 1..40, then a few up to 100.
