@@ -12,10 +12,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
-#define TSP_TARGET_AVX512VL __attribute__((target("avx2,avx512f,avx512vl")))
+#define TSP_TARGET_AVX512 __attribute__((target("avx2,avx512f")))
 #else
 #define TSP_TARGET_AVX2
-#define TSP_TARGET_AVX512VL
+#define TSP_TARGET_AVX512
 #endif
 
 namespace tsp::lanes {
@@ -49,11 +49,15 @@ struct VectorOf<std::int16_t, 8> { typedef std::int16_t Type __attribute__((vect
 template <>
 struct VectorOf<std::int16_t, 4> { typedef std::int16_t Type __attribute__((vector_size(4))); };
 template <>
+struct VectorOf<std::int32_t, 64> { typedef std::int32_t Type __attribute__((vector_size(64))); };
+template <>
 struct VectorOf<std::int32_t, 32> { typedef std::int32_t Type __attribute__((vector_size(32))); };
 template <>
 struct VectorOf<std::int32_t, 16> { typedef std::int32_t Type __attribute__((vector_size(16))); };
 template <>
 struct VectorOf<std::int32_t, 8> { typedef std::int32_t Type __attribute__((vector_size(8))); };
+template <>
+struct VectorOf<std::int64_t, 64> { typedef std::int64_t Type __attribute__((vector_size(64))); };
 template <>
 struct VectorOf<std::int64_t, 32> { typedef std::int64_t Type __attribute__((vector_size(32))); };
 template <>
@@ -115,10 +119,11 @@ template <typename V>
   return any != 0;
 }
 
-// True when this CPU runs AVX-512VL code (the 64-bit lanes' maximum).
-inline bool CpuHasAvx512vl() {
+// True when this CPU runs AVX-512 code (AVX-512F: 64-byte vectors of 32-
+// and 64-bit lanes, and the 64-bit maximum).
+inline bool CpuHasAvx512() {
 #if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("avx512vl");
+  return __builtin_cpu_supports("avx512f");
 #else
   return false;
 #endif

@@ -105,11 +105,11 @@ TSP_TARGET_AVX2 void ScanStartsAvx2(const ScanTables<L>& s) {
   ScanStarts<L, 32, kAsymmetric>(s);
 }
 
-// 64-bit lanes where AVX-512VL gives their maximum in one instruction;
-// still 32-byte vectors.
+// 32- and 64-bit lanes in the 64-byte vectors of AVX-512 (which also has
+// the 64-bit maximum), where the CPU has them: twice the lanes of AVX2.
 template <typename L, bool kAsymmetric>
-TSP_TARGET_AVX512VL void ScanStartsAvx512(const ScanTables<L>& s) {
-  ScanStarts<L, 32, kAsymmetric>(s);
+TSP_TARGET_AVX512 void ScanStartsAvx512(const ScanTables<L>& s) {
+  ScanStarts<L, 64, kAsymmetric>(s);
 }
 
 template <typename L, bool kAsymmetric>
@@ -145,7 +145,7 @@ struct ThreeOptScanner::Impl : ScanProblem {
     const std::size_t cells = static_cast<std::size_t>(n - 1) * stride;
     t.forward.assign(cells, 0);
     if (!packed.symmetric) t.backward.assign(cells, 0), t.turn.assign(stride + 1, 0);
-    t.rest0.resize(static_cast<std::size_t>(n) * 32 / sizeof(L));
+    t.rest0.resize(static_cast<std::size_t>(n) * 64 / sizeof(L));  // a vector of lanes for each k
     t.rest1.resize(t.rest0.size());
     t.best.assign(stride, 0);
     t.best_j.assign(stride, 0);
@@ -161,7 +161,7 @@ struct ThreeOptScanner::Impl : ScanProblem {
     const ScanTables<L> s{n,         stride,         t.forward.data(), backward, t.turn.data(), t.rest0.data(),
                           t.rest1.data(), t.best.data(), t.best_j.data()};
     // 16-bit lanes serve symmetric matrices only.
-    if constexpr (sizeof(L) == 8) {
+    if constexpr (sizeof(L) >= 4) {
       if (avx512) return (packed.symmetric ? ScanStartsAvx512<L, false> : ScanStartsAvx512<L, true>)(s);
     }
     if constexpr (sizeof(L) >= 4) {

@@ -73,14 +73,14 @@ struct ScanProblem {
         packed(matrix, nodes),
         lanes(ExactLanes(packed, nodes)),
         avx2(path != ScanPath::kPortable && lanes::CpuHasAvx2()),
-        avx512(path == ScanPath::kFastest && lanes::CpuHasAvx512vl()) {}
+        avx512(path == ScanPath::kFastest && lanes::CpuHasAvx512()) {}
 
   const DistanceMatrix& m;
   int n;
   PackedMatrix packed;
   LaneWidth lanes;
   bool avx2;    // run the AVX2 kernels
-  bool avx512;  // and the AVX-512VL ones of the 64-bit lanes
+  bool avx512;  // and the AVX-512 ones of the 32- and 64-bit lanes
 };
 
 // node[q]: the 0-based node at position q, for q < positions (>= n); past

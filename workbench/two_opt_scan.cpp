@@ -302,11 +302,11 @@ template <typename L, typename E>
 TSP_TARGET_AVX2 void ScanRowsAvx2(const RowScan<L, E>& s) {
   ScanRows<L, E, 32>(s);
 }
-// 64-bit lanes where AVX-512VL gives their maximum in one instruction;
-// still 32-byte vectors.
+// 32- and 64-bit lanes in the 64-byte vectors of AVX-512 (which also has
+// the 64-bit maximum), where the CPU has them: twice the lanes of AVX2.
 template <typename L, typename E>
-TSP_TARGET_AVX512VL void ScanRowsAvx512(const RowScan<L, E>& s) {
-  ScanRows<L, E, 32>(s);
+TSP_TARGET_AVX512 void ScanRowsAvx512(const RowScan<L, E>& s) {
+  ScanRows<L, E, 64>(s);
 }
 template <typename L, typename E>
 void ScanRowsPortable(const RowScan<L, E>& s) {
@@ -413,12 +413,13 @@ struct TwoOptScanner::Impl : ScanProblem {
                           packed.symmetric ? terms.tail.data() : terms.first_tail.data(),
                           terms.lane_best,
                           terms.lane_row};
-    if (sizeof(L) == 8 && avx512)
-      ScanRowsAvx512(s);
-    else
-      (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
+    const bool wide_vectors = sizeof(L) >= 4 && avx512;
+    if constexpr (sizeof(L) >= 4) {
+      if (wide_vectors) ScanRowsAvx512(s);
+    }
+    if (!wide_vectors) (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
     // The first row with the largest gain, then its first pair with it.
-    const int lane_count = (avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
+    const int lane_count = (wide_vectors ? 64 : avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
     int p = -1;
     L gain = 0;
     for (int l = 0; l < lane_count; ++l)
