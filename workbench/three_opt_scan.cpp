@@ -132,12 +132,7 @@ struct ThreeOptScanner::Impl : ScanProblem {
         // reaching up to 15 positions past n - 1, and each reads n further.
         stride(2 * n + 16) {
     if (n < 5) return;  // no triple
-    if (lanes == LaneWidth::k16)
-      Allocate(narrow_tables);
-    else if (lanes == LaneWidth::k32)
-      Allocate(wide_tables);
-    else
-      Allocate(widest_tables);
+    ForLanes(lanes, narrow_tables, wide_tables, widest_tables, [this](auto& t) { Allocate(t); });
   }
 
   template <typename L>
@@ -220,14 +215,11 @@ ThreeOptMove ThreeOptScanner::FindBestMove(const int* next, std::int64_t& move_c
   Impl& s = *impl_;
   if (s.n < 5) return ThreeOptMove{};
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) * (s.n - 4);
-  auto scan = [&](auto& tables) {
+  return ForLanes(s.lanes, s.narrow_tables, s.wide_tables, s.widest_tables, [&](auto& tables) {
     s.ScanAllStarts(next, tables);
     s.FindTop(tables);
     return s.top <= 0 ? ThreeOptMove{} : s.RescanRow(tables);
-  };
-  if (s.lanes == LaneWidth::k16) return scan(s.narrow_tables);
-  if (s.lanes == LaneWidth::k32) return scan(s.wide_tables);
-  return scan(s.widest_tables);
+  });
 }
 
 }  // namespace tsp

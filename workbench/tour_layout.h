@@ -65,6 +65,15 @@ inline LaneWidth ExactLanes(const PackedMatrix& packed, int n) {
   return LaneWidth::k64;
 }
 
+// f applied to the one of a scanner's three sets of lanes that the width
+// picks.
+template <typename Narrow, typename Wide, typename Widest, typename F>
+decltype(auto) ForLanes(LaneWidth width, Narrow& narrow, Wide& wide, Widest& widest, F f) {
+  if (width == LaneWidth::k16) return f(narrow);
+  if (width == LaneWidth::k32) return f(wide);
+  return f(widest);
+}
+
 // What both fast scanners keep of their problem.
 struct ScanProblem {
   ScanProblem(const DistanceMatrix& matrix, int nodes, ScanPath path)

@@ -348,12 +348,7 @@ struct TwoOptScanner::Impl : ScanProblem {
       Fill(narrow_table);
     else
       Fill(wide_table);
-    if (lanes == LaneWidth::k16)
-      Allocate(narrow_terms);
-    else if (lanes == LaneWidth::k32)
-      Allocate(wide_terms);
-    else
-      Allocate(widest_terms);
+    ForLanes(lanes, narrow_terms, wide_terms, widest_terms, [this](auto& terms) { Allocate(terms); });
   }
 
   template <typename E>
@@ -432,7 +427,10 @@ struct TwoOptScanner::Impl : ScanProblem {
 
   template <typename L>
   TwoOptMove Scan(const int* next, LaneTerms<L>& terms) {
-    return packed.sixteen_bit ? Scan(next, terms, narrow_table) : Scan(next, terms, wide_table);
+    if constexpr (sizeof(L) == 2)
+      return Scan(next, terms, narrow_table);  // 16-bit lanes have 16-bit entries
+    else
+      return packed.sixteen_bit ? Scan(next, terms, narrow_table) : Scan(next, terms, wide_table);
   }
 
   int rows, columns;
@@ -452,9 +450,8 @@ TwoOptMove TwoOptScanner::FindBestMove(const int* next, std::int64_t& move_count
   Impl& s = *impl_;
   if (s.n < 4) return TwoOptMove{};
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) / 2;
-  if (s.lanes == LaneWidth::k16) return s.Scan(next, s.narrow_terms, s.narrow_table);
-  if (s.lanes == LaneWidth::k32) return s.Scan(next, s.wide_terms);
-  return s.Scan(next, s.widest_terms);
+  return ForLanes(s.lanes, s.narrow_terms, s.wide_terms, s.widest_terms,
+                  [&](auto& terms) { return s.Scan(next, terms); });
 }
 
 }  // namespace tsp
