@@ -31,8 +31,8 @@ constexpr std::int32_t kNarrowSpread = 32767 / 3;
 // most six entries and two turn sums of at most 2n + 16 edges; a 2-OPT
 // value holds four entries and two turn sums of at most n edges, or the
 // no-pair value with three entries and one turn sum, which must stay
-// below 0 (kWideNoPair = -2^29, so 12 * largest + 4n * turn < 2^31 keeps
-// it there). Other problems take 64-bit lanes, where the same sums of any
+// below 0 (the 2-OPT scan's no-pair value is -2^29, so 12 * largest +
+// 4n * turn < 2^31 keeps it there). Other problems take 64-bit lanes, where the same sums of any
 // 32-bit entries stay far inside 63 bits for every n a matrix can have.
 inline bool SumsFitInt32(std::int64_t largest, std::int64_t turn, int n) {
   return 12 * largest + (4 * std::int64_t{n} + 32) * turn < (std::int64_t{1} << 31);

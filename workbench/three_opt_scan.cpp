@@ -158,8 +158,6 @@ struct ThreeOptScanner::Impl : ScanProblem {
     // 16-bit lanes serve symmetric matrices only.
     if constexpr (sizeof(L) >= 4) {
       if (avx512) return (packed.symmetric ? ScanStartsAvx512<L, false> : ScanStartsAvx512<L, true>)(s);
-    }
-    if constexpr (sizeof(L) >= 4) {
       if (!packed.symmetric) return (avx2 ? ScanStartsAvx2<L, true> : ScanStartsPortable<L, true>)(s);
     }
     (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
