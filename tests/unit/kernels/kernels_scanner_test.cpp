@@ -9,7 +9,7 @@ namespace tsp::test {
 namespace {
 
 constexpr int kWide = 1 << 30;
-// The widest symmetric entries centred on 0 that 32-bit lanes take.
+// The widest symmetric entries centred on 0 that 32-bit lanes take (12h < 2^31).
 constexpr int kLimit32 = ((1 << 30) - 1) / 6;
 
 const EntryRange kRanges[] = {
