@@ -38,30 +38,11 @@ inline bool SumsFitInt32(std::int64_t largest, std::int64_t turn, int n) {
   return 12 * largest + (4 * std::int64_t{n} + 32) * turn < (std::int64_t{1} << 31);
 }
 
+// kBytes of lanes of type L.
 template <typename L, int kBytes>
-struct VectorOf;
-template <>
-struct VectorOf<std::int16_t, 32> { typedef std::int16_t Type __attribute__((vector_size(32))); };
-template <>
-struct VectorOf<std::int16_t, 16> { typedef std::int16_t Type __attribute__((vector_size(16))); };
-template <>
-struct VectorOf<std::int16_t, 8> { typedef std::int16_t Type __attribute__((vector_size(8))); };
-template <>
-struct VectorOf<std::int16_t, 4> { typedef std::int16_t Type __attribute__((vector_size(4))); };
-template <>
-struct VectorOf<std::int32_t, 64> { typedef std::int32_t Type __attribute__((vector_size(64))); };
-template <>
-struct VectorOf<std::int32_t, 32> { typedef std::int32_t Type __attribute__((vector_size(32))); };
-template <>
-struct VectorOf<std::int32_t, 16> { typedef std::int32_t Type __attribute__((vector_size(16))); };
-template <>
-struct VectorOf<std::int32_t, 8> { typedef std::int32_t Type __attribute__((vector_size(8))); };
-template <>
-struct VectorOf<std::int64_t, 64> { typedef std::int64_t Type __attribute__((vector_size(64))); };
-template <>
-struct VectorOf<std::int64_t, 32> { typedef std::int64_t Type __attribute__((vector_size(32))); };
-template <>
-struct VectorOf<std::int64_t, 16> { typedef std::int64_t Type __attribute__((vector_size(16))); };
+struct VectorOf {
+  typedef L Type __attribute__((vector_size(kBytes)));
+};
 
 template <typename L, int kBytes>
 using Vector = typename VectorOf<L, kBytes>::Type;
