@@ -1,7 +1,9 @@
 // The fast scans against the plain reference scans on the same problems
 // and tours, in one run: one 3-OPT and one 2-OPT scan at 50 and 100 nodes,
-// and a whole 3-OPT descent from a random start to a local optimum. The
-// speed-ups are printed after the table.
+// and a whole 3-OPT descent from a random start to a local optimum; at 100
+// nodes also on entries in real units (up to 10^6) and up to 2^31 - 1, on
+// the same tours. The speed-ups are printed after the table, and how the
+// wide entries' fast scans compare with the 16-bit ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,14 +23,15 @@ namespace {
 
 constexpr int kTours = 64;
 
-// A symmetric problem with entries 0..1000 and random tours over it, the
-// same for every run with the same n.
+// A symmetric problem with entries 0..largest and random tours over it,
+// the same for every run with the same n (the tours whatever the entries).
 struct Instance {
-  explicit Instance(int n) : n(n), m(n) {
+  Instance(int n, int largest) : n(n), m(n) {
     std::mt19937 rng(n);
-    std::uniform_int_distribution<int> entry(0, 1000);
+    std::uniform_int_distribution<int> entry(0, largest);
     for (int x = 1; x <= n; ++x)
       for (int y = x + 1; y <= n; ++y) m(x, y) = m(y, x) = entry(rng);
+    rng.seed(n);
     std::vector<int> tour(n);
     for (int i = 0; i < n; ++i) tour[i] = i + 1;
     for (int t = 0; t < kTours; ++t) {
@@ -68,8 +71,8 @@ auto TwoOptFast(const Instance& in) {
 
 // One scan of each random tour in turn.
 template <auto kMake>
-void ScanTours(benchmark::State& state, int n) {
-  const Instance in(n);
+void ScanTours(benchmark::State& state, int n, int largest) {
+  const Instance in(n, largest);
   auto scan = kMake(in);
   std::int64_t count = 0;
   std::size_t t = 0;
@@ -79,8 +82,8 @@ void ScanTours(benchmark::State& state, int n) {
 
 // Scan and apply until no move gains, from each random start in turn.
 template <auto kMake>
-void Descend(benchmark::State& state, int n) {
-  const Instance in(n);
+void Descend(benchmark::State& state, int n, int largest) {
+  const Instance in(n, largest);
   auto scan = kMake(in);
   std::int64_t count = 0;
   std::size_t t = 0;
@@ -101,19 +104,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios(const std::vector<std::string>& names) const {
     std::printf("\nSpeed-up of the fast scan over the reference (same inputs, this run):\n");
-    for (const std::string& name : names) {
-      const auto reference = seconds_.find(name + "/reference"), fast = seconds_.find(name + "/fast");
-      if (reference == seconds_.end() || fast == seconds_.end()) continue;
-      std::printf("  %-24s %7.1fx\n", name.c_str(), reference->second / fast->second);
-    }
+    for (const std::string& name : names) Print(name, name + "/reference", name + "/fast");
+  }
+  // Time of each wide scan over the 16-bit one it is named after.
+  void PrintWideCosts(const std::vector<std::pair<std::string, std::string>>& wide_and_narrow) const {
+    std::printf("\nTime of the fast scan on wide entries over the 16-bit one (same tours, this run):\n");
+    for (const auto& [wide, narrow] : wide_and_narrow) Print(wide, wide + "/fast", narrow + "/fast", "");
   }
 
  private:
+  void Print(const std::string& label, const std::string& numerator, const std::string& denominator,
+             const char* unit = "x") const {
+    const auto top = seconds_.find(numerator), bottom = seconds_.find(denominator);
+    if (top == seconds_.end() || bottom == seconds_.end()) return;
+    std::printf("  %-36s %7.1f%s\n", label.c_str(), top->second / bottom->second, unit);
+  }
+
   std::map<std::string, double> seconds_;
 };
 
@@ -121,28 +132,42 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace tsp
 
 int main(int argc, char** argv) {
-  using Kernel = void (*)(benchmark::State&, int);
+  using Kernel = void (*)(benchmark::State&, int, int);
   struct Pair {
     const char* name;
     Kernel reference, fast;
     int n;
+    int largest = 1000;            // entries 0..largest
+    const char* narrow = nullptr;  // the 16-bit pair on the same tours
   };
+  constexpr int kMillion = 1000000, kInt32Max = 2147483647;
   const Pair pairs[] = {
       {"3-OPT scan n=50", tsp::ScanTours<tsp::ThreeOptReference>, tsp::ScanTours<tsp::ThreeOptFast>, 50},
       {"3-OPT scan n=100", tsp::ScanTours<tsp::ThreeOptReference>, tsp::ScanTours<tsp::ThreeOptFast>, 100},
+      {"3-OPT scan n=100 to 10^6", tsp::ScanTours<tsp::ThreeOptReference>, tsp::ScanTours<tsp::ThreeOptFast>, 100,
+       kMillion, "3-OPT scan n=100"},
+      {"3-OPT scan n=100 to 2^31-1", tsp::ScanTours<tsp::ThreeOptReference>, tsp::ScanTours<tsp::ThreeOptFast>, 100,
+       kInt32Max, "3-OPT scan n=100"},
       {"3-OPT descent n=100", tsp::Descend<tsp::ThreeOptReference>, tsp::Descend<tsp::ThreeOptFast>, 100},
       {"2-OPT scan n=50", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 50},
       {"2-OPT scan n=100", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 100},
+      {"2-OPT scan n=100 to 10^6", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 100,
+       kMillion, "2-OPT scan n=100"},
+      {"2-OPT scan n=100 to 2^31-1", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 100,
+       kInt32Max, "2-OPT scan n=100"},
   };
   std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> wide;
   for (const Pair& p : pairs) {
     names.push_back(p.name);
-    benchmark::RegisterBenchmark((std::string(p.name) + "/reference").c_str(), p.reference, p.n);
-    benchmark::RegisterBenchmark((std::string(p.name) + "/fast").c_str(), p.fast, p.n);
+    if (p.narrow != nullptr) wide.emplace_back(p.name, p.narrow);
+    benchmark::RegisterBenchmark((std::string(p.name) + "/reference").c_str(), p.reference, p.n, p.largest);
+    benchmark::RegisterBenchmark((std::string(p.name) + "/fast").c_str(), p.fast, p.n, p.largest);
   }
   benchmark::Initialize(&argc, argv);
   tsp::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios(names);
+  reporter.PrintWideCosts(wide);
   benchmark::Shutdown();
 }

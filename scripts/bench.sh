@@ -28,3 +28,27 @@ bbtsp="$PWD/build/release/bin/bbtsp"
       --command-name "bbtsp $name" "$bbtsp $name.lst $name.sol $name.dis"
   done
 )
+
+# Whole batch runs of opt3 and opt2 on kroA100 and on the same problem in
+# wider units: every entry times 240 (up to 996000) and times 517465 (up
+# to 2147479750, just under 2^31). Scaling keeps every choice, so the three
+# make the same runs and only the width of the entries differs.
+echo "== opt3 and opt2 batch runs, kroA100 in 16 bits and scaled (hyperfine)"
+repo=$PWD
+(
+  cd "$work"
+  for factor in 1 240 517465; do
+    awk -v f="$factor" 'NR <= 2 { print; next } { for (i = 1; i <= NF; i++) $i = sprintf("%.0f", $i * f); print }' \
+      "$repo/examples/kroA100.dis" > "kro$factor.dis"
+    cp "$repo/examples/kroA100.xy" "kro$factor.xy"
+  done
+  for program in opt3:300 opt2:3000; do
+    name=${program%%:*} runs=${program##*:}
+    args=()
+    for factor in 1 240 517465; do
+      args+=(--command-name "$name kroA100 x $factor"
+        "$repo/build/release/bin/$name --runs $runs --seed 1 --threads 1 k$factor.lst k$factor.sol kro$factor.dis kro$factor.xy")
+    done
+    hyperfine --warmup 1 --runs 10 --prepare "rm -f k1.lst k1.sol k240.lst k240.sol k517465.lst k517465.sol" "${args[@]}"
+  done
+)

@@ -42,13 +42,14 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 
 // Fast scanners: built once per problem (they may precompute from the
 // matrix), then asked for one scan at a time. Same results as the
-// references for every input (a matrix whose entries spread over more
-// than 16 bits is left to the reference). The matrix must outlive the
-// scanner.
+// references for every input: lanes of 16, 32 or 64 bits, as wide as the
+// entries' spread and the tour's turn sums need. The matrix must outlive
+// the scanner.
 
-// Which code a scanner runs: the fastest this CPU allows, or the portable
-// one that every CPU runs (for tests on machines that have both).
-enum class ScanPath { kFastest, kPortable };
+// Which code a scanner runs: the fastest this CPU allows, the AVX2 code
+// even where faster code exists, or the portable code that every CPU runs
+// (for tests on machines that have more than one).
+enum class ScanPath { kFastest, kAvx2, kPortable };
 
 class ThreeOptScanner {
  public:

@@ -12,8 +12,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
+#define TSP_TARGET_AVX512 __attribute__((target("avx2,avx512f")))
 #else
 #define TSP_TARGET_AVX2
+#define TSP_TARGET_AVX512
 #endif
 
 namespace tsp::lanes {
@@ -23,27 +25,24 @@ namespace tsp::lanes {
 // three such entries and takes away at most three.
 constexpr std::int32_t kNarrowSpread = 32767 / 3;
 
-// 32-bit lanes are exact when every entry is a 16-bit value (the scans
-// shift the matrix by a base to make it so) and n is at most this. A 3-OPT
-// value adds or takes away at most six entries (|x| <= 2^15 each) and two
-// turn sums of at most 2n + 16 edges (each |back - forward| < 2^16), so it
-// stays below (4n + 35) * 2^16 < 2^31. A 2-OPT value holds four entries and
-// two turn sums of at most n edges, or the no-pair value -2^29 with three
-// entries and one turn sum, which then stays below 0, so it never counts.
-constexpr int kWideLaneNodes = 8000;
+// 32-bit lanes are exact when, with `largest` the largest magnitude of an
+// entry (less the base) and `turn` that of M(y, x) - M(x, y), every sum
+// of both scans stays inside 31 bits. A 3-OPT value adds or takes away at
+// most six entries and two turn sums of at most 2n + 16 edges; a 2-OPT
+// value holds four entries and two turn sums of at most n edges, or the
+// no-pair value with three entries and one turn sum, which must stay
+// below 0 (the 2-OPT scan's no-pair value is -2^29, so 12 * largest +
+// 4n * turn < 2^31 keeps it there). Other problems take 64-bit lanes, where the same sums of any
+// 32-bit entries stay far inside 63 bits for every n a matrix can have.
+inline bool SumsFitInt32(std::int64_t largest, std::int64_t turn, int n) {
+  return 12 * largest + (4 * std::int64_t{n} + 32) * turn < (std::int64_t{1} << 31);
+}
 
+// kBytes of lanes of type L.
 template <typename L, int kBytes>
-struct VectorOf;
-template <>
-struct VectorOf<std::int16_t, 32> { typedef std::int16_t Type __attribute__((vector_size(32))); };
-template <>
-struct VectorOf<std::int16_t, 16> { typedef std::int16_t Type __attribute__((vector_size(16))); };
-template <>
-struct VectorOf<std::int16_t, 8> { typedef std::int16_t Type __attribute__((vector_size(8))); };
-template <>
-struct VectorOf<std::int32_t, 32> { typedef std::int32_t Type __attribute__((vector_size(32))); };
-template <>
-struct VectorOf<std::int32_t, 16> { typedef std::int32_t Type __attribute__((vector_size(16))); };
+struct VectorOf {
+  typedef L Type __attribute__((vector_size(kBytes)));
+};
 
 template <typename L, int kBytes>
 using Vector = typename VectorOf<L, kBytes>::Type;
@@ -61,10 +60,20 @@ template <typename V, typename L>
   return v;
 }
 
-// The 16-bit entries starting at p, widened to the lanes of V.
-template <typename V>
-[[gnu::always_inline]] inline V LoadWidened(const std::int16_t* p) {
-  return __builtin_convertvector((Load<Vector<std::int16_t, sizeof(V) / 2>>(p)), V);
+// The narrower entries of type E starting at p, widened to the lanes
+// (of type L) of V.
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadWidened(const E* p) {
+  return __builtin_convertvector((Load<Vector<E, sizeof(V) * sizeof(E) / sizeof(L)>>(p)), V);
+}
+
+// Lanes of V (of type L) from entries of type E at p, widened if narrower.
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadAs(const E* p) {
+  if constexpr (sizeof(L) == sizeof(E))
+    return Load<V>(p);
+  else
+    return LoadWidened<V, L>(p);
 }
 
 template <typename V, typename L>
@@ -89,6 +98,16 @@ template <typename V>
   std::uint64_t any = 0;
   for (std::uint64_t w : words) any |= w;
   return any != 0;
+}
+
+// True when this CPU runs AVX-512 code (AVX-512F: 64-byte vectors of 32-
+// and 64-bit lanes, and the 64-bit maximum).
+inline bool CpuHasAvx512() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx512f");
+#else
+  return false;
+#endif
 }
 
 // True when this CPU runs AVX2 code.

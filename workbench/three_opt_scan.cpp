@@ -31,12 +31,26 @@ struct ScanTables {
   int stride;
   const L* forward;   // row d, column q: M(q, q + d), by position
   const L* backward;  // M(q + d, q); forward on a symmetric matrix
-  const std::int32_t* turn;  // turn sums by position (asymmetric only, 32-bit lanes)
+  const L* turn;      // turn sums by position (asymmetric only, 32- or 64-bit lanes)
   L* rest0;           // B0 and B1 of the current block, k = 4..n - 1
   L* rest1;
   L* best;            // per start position: best gain of the position
   L* best_j;          // and the first j that reached it
 };
+
+// The largest of value(k) for k = first..last - 1 (first < last), in two
+// chains, so the next maximum need not wait for the one before.
+template <typename V, typename Value>
+[[gnu::always_inline]] inline V LargestOver(int first, int last, Value value) {
+  V even = value(first), odd = even;
+  int k = first + 1;
+  for (; k + 1 < last; k += 2) {
+    even = lanes::Max(even, value(k));
+    odd = lanes::Max(odd, value(k + 1));
+  }
+  if (k < last) even = lanes::Max(even, value(k));
+  return lanes::Max(even, odd);
+}
 
 template <typename L, int kBytes, bool kAsymmetric>
 [[gnu::always_inline]] inline void ScanStarts(const ScanTables<L>& s) {
@@ -61,20 +75,16 @@ template <typename L, int kBytes, bool kAsymmetric>
     }
     if constexpr (kAsymmetric) turn_a = lanes::Load<V>(s.turn + p0 + n);
     // Inner maximum of B1 - M(c, f) for row j = 2 (c = b at position 1).
-    V before = b1(4) - fw(3, 1);
-    for (int k = 5; k < n; ++k) before = lanes::Max(before, b1(k) - fw(k - 1, 1));
+    V before = LargestOver<V>(4, n, [&](int k) __attribute__((always_inline)) { return b1(k) - fw(k - 1, 1); });
     V best{}, best_j{};
     for (int j = 2; j <= n - 3; ++j) {
       // after: max over k > j + 2 of B1 - M(d, f), row j + 1's inner maximum.
       V after{};
-      if (j <= n - 4) {
-        after = b1(j + 3) - fw(3, j);
-        for (int k = j + 4; k < n; ++k) after = lanes::Max(after, b1(k) - fw(k - j, j));
-      }
+      if (j <= n - 4)
+        after = LargestOver<V>(j + 3, n, [&](int k) __attribute__((always_inline)) { return b1(k) - fw(k - j, j); });
       V inner0;
       if constexpr (kAsymmetric) {
-        inner0 = b0(j + 2) - bw(2, j);
-        for (int k = j + 3; k < n; ++k) inner0 = lanes::Max(inner0, b0(k) - bw(k - j, j));
+        inner0 = LargestOver<V>(j + 2, n, [&](int k) __attribute__((always_inline)) { return b0(k) - bw(k - j, j); });
       } else {
         inner0 = j <= n - 4 ? lanes::Max(b1(j + 2) - fw(2, j), after) : b1(j + 2) - fw(2, j);
       }
@@ -95,6 +105,13 @@ TSP_TARGET_AVX2 void ScanStartsAvx2(const ScanTables<L>& s) {
   ScanStarts<L, 32, kAsymmetric>(s);
 }
 
+// 32- and 64-bit lanes in the 64-byte vectors of AVX-512 (which also has
+// the 64-bit maximum), where the CPU has them: twice the lanes of AVX2.
+template <typename L, bool kAsymmetric>
+TSP_TARGET_AVX512 void ScanStartsAvx512(const ScanTables<L>& s) {
+  ScanStarts<L, 64, kAsymmetric>(s);
+}
+
 template <typename L, bool kAsymmetric>
 void ScanStartsPortable(const ScanTables<L>& s) {
   ScanStarts<L, 16, kAsymmetric>(s);
@@ -103,7 +120,7 @@ void ScanStartsPortable(const ScanTables<L>& s) {
 // Lanes of one width with their tables.
 template <typename L>
 struct LaneTables {
-  std::vector<L> forward, backward, best, best_j, rest0, rest1;
+  std::vector<L> forward, backward, turn, best, best_j, rest0, rest1;
 };
 
 }  // namespace
@@ -113,21 +130,17 @@ struct ThreeOptScanner::Impl : ScanProblem {
       : ScanProblem(matrix, nodes, path),
         // Starts are read a block of lanes at a time, the last block
         // reaching up to 15 positions past n - 1, and each reads n further.
-        stride(2 * n + 16),
-        turn(packed.symmetric ? 0 : stride + 1) {
-    if (n < 5 || !packed.fits) return;  // the reference scans
-    if (narrow)
-      Allocate(narrow_tables);
-    else
-      Allocate(wide_tables);
+        stride(2 * n + 16) {
+    if (n < 5) return;  // no triple
+    ForLanes(lanes, narrow_tables, wide_tables, widest_tables, [this](auto& t) { Allocate(t); });
   }
 
   template <typename L>
   void Allocate(LaneTables<L>& t) {
     const std::size_t cells = static_cast<std::size_t>(n - 1) * stride;
     t.forward.assign(cells, 0);
-    if (!packed.symmetric) t.backward.assign(cells, 0);
-    t.rest0.resize(static_cast<std::size_t>(n) * 32 / sizeof(L));
+    if (!packed.symmetric) t.backward.assign(cells, 0), t.turn.assign(stride + 1, 0);
+    t.rest0.resize(static_cast<std::size_t>(n) * 64 / sizeof(L));  // a vector of lanes for each k
     t.rest1.resize(t.rest0.size());
     t.best.assign(stride, 0);
     t.best_j.assign(stride, 0);
@@ -136,13 +149,15 @@ struct ThreeOptScanner::Impl : ScanProblem {
   template <typename L>
   void ScanAllStarts(const int* next, LaneTables<L>& t) {
     LayOutTour(next, n, stride + n, node, before);
-    FillDistanceRows(packed, node, n - 2, stride, narrow ? packed.lo : 0, t.forward.data(), t.backward.data());
-    if (!packed.symmetric) FillTurnSums(m, next, stride, turn.data());
+    const std::int32_t offset = sizeof(L) == 2 ? packed.lo : 0;
+    FillDistanceRows(packed, node, n - 2, stride, offset, t.forward.data(), t.backward.data());
+    if (!packed.symmetric) FillTurnSums(m, next, stride, t.turn.data());
     const L* backward = packed.symmetric ? t.forward.data() : t.backward.data();
-    const ScanTables<L> s{n,         stride,         t.forward.data(), backward, turn.data(), t.rest0.data(),
+    const ScanTables<L> s{n,         stride,         t.forward.data(), backward, t.turn.data(), t.rest0.data(),
                           t.rest1.data(), t.best.data(), t.best_j.data()};
     // 16-bit lanes serve symmetric matrices only.
-    if constexpr (sizeof(L) == 4) {
+    if constexpr (sizeof(L) >= 4) {
+      if (avx512) return (packed.symmetric ? ScanStartsAvx512<L, false> : ScanStartsAvx512<L, true>)(s);
       if (!packed.symmetric) return (avx2 ? ScanStartsAvx2<L, true> : ScanStartsPortable<L, true>)(s);
     }
     (avx2 ? ScanStartsAvx2<L, false> : ScanStartsPortable<L, false>)(s);
@@ -159,17 +174,20 @@ struct ThreeOptScanner::Impl : ScanProblem {
     row = t.best_j[start];
   }
 
-  // The best triple of row (start, row) in the reference's order.
-  ThreeOptMove RescanRow() const {
+  // The best triple of row (start, row) in the reference's order, in 64
+  // bits like the reference.
+  template <typename L>
+  ThreeOptMove RescanRow(const LaneTables<L>& t) const {
     auto at = [&](int x) { return node[start + x]; };
     ThreeOptMove best;
     const int j = row;
     for (int k = j + 2; k <= n - 1; ++k) {
       const int a = at(0), b = at(1), c = at(j - 1), d = at(j), e = at(k - 1), f = at(k);
-      const std::int32_t removed = packed(a, b) + packed(c, d) + packed(e, f);
-      const std::int32_t p3_turn = packed.symmetric ? 0 : turn[start + n] - turn[start + k];
-      const std::int32_t g0 = removed - (packed(e, b) + packed(c, a) + packed(f, d)) - p3_turn;
-      const std::int32_t g1 = removed - (packed(e, b) + packed(a, d) + packed(c, f));
+      auto cost = [&](int x, int y) { return std::int64_t{packed(x, y)}; };
+      const std::int64_t removed = cost(a, b) + cost(c, d) + cost(e, f);
+      const std::int64_t p3_turn = packed.symmetric ? 0 : std::int64_t{t.turn[start + n]} - t.turn[start + k];
+      const std::int64_t g0 = removed - (cost(e, b) + cost(c, a) + cost(f, d)) - p3_turn;
+      const std::int64_t g1 = removed - (cost(e, b) + cost(a, d) + cost(c, f));
       ThreeOptMove candidate{a + 1, b + 1, c + 1, d + 1, e + 1, f + 1, 0, 0};
       if (g0 > candidate.gain) candidate.gain = g0, candidate.kind = 0;
       if (g1 > candidate.gain) candidate.gain = g1, candidate.kind = 1;
@@ -180,12 +198,12 @@ struct ThreeOptScanner::Impl : ScanProblem {
 
   int stride;
   std::vector<int> node, before;
-  std::vector<std::int32_t> turn;
   LaneTables<std::int16_t> narrow_tables;
   LaneTables<std::int32_t> wide_tables;
+  LaneTables<std::int64_t> widest_tables;
   // Result of the vector pass: the first start with the largest gain.
   int start = 0, row = 0;
-  std::int32_t top = 0;
+  std::int64_t top = 0;
 };
 
 ThreeOptScanner::ThreeOptScanner(const DistanceMatrix& m, int n, ScanPath path) : impl_(new Impl(m, n, path)) {}
@@ -193,18 +211,13 @@ ThreeOptScanner::~ThreeOptScanner() = default;
 
 ThreeOptMove ThreeOptScanner::FindBestMove(const int* next, std::int64_t& move_count) {
   Impl& s = *impl_;
-  if (!s.packed.fits) return FindBestThreeOptReference(s.m, s.n, next, move_count);
   if (s.n < 5) return ThreeOptMove{};
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) * (s.n - 4);
-  if (s.narrow) {
-    s.ScanAllStarts(next, s.narrow_tables);
-    s.FindTop(s.narrow_tables);
-  } else {
-    s.ScanAllStarts(next, s.wide_tables);
-    s.FindTop(s.wide_tables);
-  }
-  if (s.top <= 0) return ThreeOptMove{};
-  return s.RescanRow();
+  return ForLanes(s.lanes, s.narrow_tables, s.wide_tables, s.widest_tables, [&](auto& tables) {
+    s.ScanAllStarts(next, tables);
+    s.FindTop(tables);
+    return s.top <= 0 ? ThreeOptMove{} : s.RescanRow(tables);
+  });
 }
 
 }  // namespace tsp

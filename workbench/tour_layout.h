@@ -1,6 +1,6 @@
 #pragma once
 // The problem and the tour as the fast scans read them: the matrix packed
-// by 0-based node in 16 bits (less a base), the node at each position of the tour (node 1
+// by 0-based node (less a base), the node at each position of the tour (node 1
 // at position 0, round the tour as often as a scan reads), and tables whose
 // row d holds the costs between the positions q and q + d, so the costs
 // that consecutive start positions need lie side by side.
@@ -15,38 +15,64 @@
 
 namespace tsp {
 
-// The n x n entries less a common base, in 16 bits. Every move removes as
-// many edges as it adds, and a turn sum pairs each backward cost with a
-// forward one, so the base cancels from every gain: the scans read these
-// entries and find the matrix's own gains. Entries that are 16-bit values
-// keep them (base 0); others are centred on the 16-bit range.
+// The n x n entries less a common base. Every move removes as many edges
+// as it adds, and a turn sum pairs each backward cost with a forward one,
+// so the base cancels from every gain: the scans read these entries and
+// find the matrix's own gains. Entries that are 16-bit values keep them
+// (base 0); others spread over at most 65535 are centred on the 16-bit
+// range, wider ones on 0, which any spread of 32-bit entries fits in 32 bits.
 struct PackedMatrix {
   PackedMatrix(const DistanceMatrix& m, int n) : n(n), cost(static_cast<std::size_t>(n) * n, 0) {
     std::int64_t low = n > 1 ? m(1, 2) : 0, high = low;
     for (int x = 1; x <= n; ++x)
       for (int y = 1; y <= n; ++y) {
         if (x == y) continue;  // no scan reads the diagonal
-        symmetric = symmetric && m(x, y) == m(y, x);
+        const std::int64_t turned = std::int64_t{m(y, x)} - m(x, y);
+        largest_turn = std::max(largest_turn, turned < 0 ? -turned : turned);
         low = std::min<std::int64_t>(low, m(x, y));
         high = std::max<std::int64_t>(high, m(x, y));
       }
-    fits = high - low <= 65535 && n <= lanes::kWideLaneNodes;
-    if (!fits) return;
-    const std::int64_t base = low >= -32768 && high <= 32767 ? 0 : low + 32768;
+    symmetric = largest_turn == 0;
+    sixteen_bit = high - low <= 65535;
+    const std::int64_t base = low >= -32768 && high <= 32767 ? 0
+                              : sixteen_bit                  ? low + 32768
+                                                             : low + (high - low + 1) / 2;
     lo = static_cast<std::int32_t>(low - base);
     hi = static_cast<std::int32_t>(high - base);
     for (int x = 0; x < n; ++x)
       for (int y = 0; y < n; ++y)
-        if (x != y) cost[static_cast<std::size_t>(x) * n + y] = static_cast<std::int16_t>(m(x + 1, y + 1) - base);
+        if (x != y) cost[static_cast<std::size_t>(x) * n + y] = static_cast<std::int32_t>(m(x + 1, y + 1) - base);
   }
   std::int32_t operator()(int x, int y) const { return cost[static_cast<std::size_t>(x) * n + y]; }
+  // The largest magnitude of an entry less the base.
+  std::int64_t Largest() const { return std::max(-std::int64_t{lo}, std::int64_t{hi}); }
 
   int n;
-  bool fits = true;  // the entries, less the base, are 16-bit values: the fast scans are exact
+  bool sixteen_bit = true;  // the entries, less the base, are 16-bit values
   bool symmetric = true;
-  std::int32_t lo = 0, hi = 0;  // smallest and largest entry off the diagonal, less the base
-  std::vector<std::int16_t> cost;
+  std::int32_t lo = 0, hi = 0;     // smallest and largest entry off the diagonal, less the base
+  std::int64_t largest_turn = 0;  // largest |M(y, x) - M(x, y)|
+  std::vector<std::int32_t> cost;
 };
+
+// Which lanes give exact gains: 16 bits on symmetric entries of a narrow
+// spread, 32 bits while every sum stays inside them, else 64.
+enum class LaneWidth { k16, k32, k64 };
+
+inline LaneWidth ExactLanes(const PackedMatrix& packed, int n) {
+  if (packed.sixteen_bit && packed.symmetric && packed.hi - packed.lo <= lanes::kNarrowSpread) return LaneWidth::k16;
+  if (lanes::SumsFitInt32(packed.Largest(), packed.largest_turn, n)) return LaneWidth::k32;
+  return LaneWidth::k64;
+}
+
+// f applied to the one of a scanner's three sets of lanes that the width
+// picks.
+template <typename Narrow, typename Wide, typename Widest, typename F>
+decltype(auto) ForLanes(LaneWidth width, Narrow& narrow, Wide& wide, Widest& widest, F f) {
+  if (width == LaneWidth::k16) return f(narrow);
+  if (width == LaneWidth::k32) return f(wide);
+  return f(widest);
+}
 
 // What both fast scanners keep of their problem.
 struct ScanProblem {
@@ -54,14 +80,16 @@ struct ScanProblem {
       : m(matrix),
         n(nodes),
         packed(matrix, nodes),
-        narrow(packed.fits && packed.symmetric && packed.hi - packed.lo <= lanes::kNarrowSpread),
-        avx2(path == ScanPath::kFastest && lanes::CpuHasAvx2()) {}
+        lanes(ExactLanes(packed, nodes)),
+        avx2(path != ScanPath::kPortable && lanes::CpuHasAvx2()),
+        avx512(path == ScanPath::kFastest && lanes::CpuHasAvx512()) {}
 
   const DistanceMatrix& m;
   int n;
   PackedMatrix packed;
-  bool narrow;  // 16-bit lanes give exact gains; else 32-bit lanes do (when packed.fits)
+  LaneWidth lanes;
   bool avx2;    // run the AVX2 kernels
+  bool avx512;  // and the AVX-512 ones of the 32- and 64-bit lanes
 };
 
 // node[q]: the 0-based node at position q, for q < positions (>= n); past

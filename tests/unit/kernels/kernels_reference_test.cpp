@@ -90,6 +90,7 @@ TEST(KernelsReference, MatchesMovesCarriedOut) {
       {-32768, 32767, true}, {-32768, 32767, false}, // sums leave 16 bits
       {-(1 << 30), 1 << 30, true}, {-(1 << 30), 1 << 30, false},  // sums leave 32 bits
       {-(1 << 30), 1 << 30, true, true}, {-(1 << 30), 1 << 30, false, true},
+      {INT32_MIN, INT32_MAX, true, true}, {INT32_MIN, INT32_MAX, false, true},  // every 32-bit entry
   };
   std::mt19937 rng(7);
   for (const EntryRange& range : ranges)

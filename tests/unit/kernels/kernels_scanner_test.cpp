@@ -9,6 +9,8 @@ namespace tsp::test {
 namespace {
 
 constexpr int kWide = 1 << 30;
+// The widest symmetric entries centred on 0 that 32-bit lanes take (12h < 2^31).
+constexpr int kLimit32 = ((1 << 30) - 1) / 6;
 
 const EntryRange kRanges[] = {
     {0, 1000, true},       {0, 1000, false},     // the usual problems
@@ -26,18 +28,29 @@ const EntryRange kRanges[] = {
     {40000, 105535, true},  {40000, 105535, false}, {40000, 105535, true, true},
     {1, 45348, true},       {-kWide, 65535 - kWide, false, true},
     {0, 65536, true},       {0, 65536, false, true},  // one too wide for them
-    // Entries up to 2^30: sums of three and costs of a tour leave 32 bits.
+    // Wider spreads: 32-bit entries, in 32-bit lanes while every sum fits.
+    {0, 1000000, true},     {0, 1000000, false},  // real units
+    {0, 1000000, true, true}, {0, 1000000, false, true},
+    {0, 1000000000, true, false, 100000000}, {0, 1000000000, false, false, 100000000},  // wide ties
+    {-kLimit32, kLimit32, true, true}, {-kLimit32 - 1, kLimit32 + 1, true, true},  // the last for 32-bit lanes
+    // Entries up to 2^30 and every 32-bit entry: sums of three leave 32
+    // bits, the 64-bit lanes.
     {0, kWide, true},       {0, kWide, false},
     {-kWide, kWide, true},  {-kWide, kWide, false},
     {-kWide, kWide, true, true}, {-kWide, kWide, false, true},
+    {0, INT32_MAX, true},   {0, INT32_MAX, false},
+    {INT32_MIN, INT32_MAX, true}, {INT32_MIN, INT32_MAX, false},
+    {INT32_MIN, INT32_MAX, true, true}, {INT32_MIN, INT32_MAX, false, true},
+    {INT32_MIN, INT32_MAX, true, false, 1 << 28}, {INT32_MIN, INT32_MAX, false, false, 1 << 28},
 };
 
-const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kPortable};
+const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kAvx2, ScanPath::kPortable};
 
 std::string Describe(int n, const EntryRange& range, ScanPath path) {
   return testing::PrintToString(n) + " nodes, entries " + std::to_string(range.lo) + (range.extremes ? " or " : "..") +
-         std::to_string(range.hi) + (range.symmetric ? " symmetric" : " asymmetric") +
-         (path == ScanPath::kPortable ? ", portable" : "");
+         std::to_string(range.hi) + (range.step > 1 ? " by " + std::to_string(range.step) : "") +
+         (range.symmetric ? " symmetric" : " asymmetric") +
+         (path == ScanPath::kPortable ? ", portable" : path == ScanPath::kAvx2 ? ", AVX2" : "");
 }
 
 // Sizes 1..40, then a few up to 100.
@@ -87,7 +100,10 @@ const Descent kDescents[] = {
     {{0, 1000, true}, 9}, {{0, 1000, true}, 48}, {{0, 1000, true}, 100},
     {{0, 9, true}, 48},   {{0, 1000, false}, 48}, {{-32768, 32767, true}, 48},
     {{40000, 105535, true}, 48}, {{40000, 105535, false}, 30},  // the 32-bit lanes past 16 bits
-    {{-kWide, kWide, true}, 40}, {{0, kWide, false}, 30}, {{-kWide, kWide, false, true}, 24},
+    {{0, 1000000, true}, 100}, {{0, 1000000, false}, 48},  // 32-bit entries and lanes
+    {{0, 1000000000, true, false, 100000000}, 60},
+    {{-kWide, kWide, true}, 40}, {{0, kWide, false}, 30}, {{-kWide, kWide, false, true}, 24},  // 64-bit lanes
+    {{0, INT32_MAX, true}, 100}, {{INT32_MIN, INT32_MAX, false}, 48},
 };
 
 template <typename Scanner, typename Reference>
@@ -120,6 +136,45 @@ TEST(KernelsScanner, ThreeOptDescentsMatchTheReference) {
 
 TEST(KernelsScanner, TwoOptDescentsMatchTheReference) {
   ExpectSameDescents<TwoOptScanner>(FindBestTwoOptReference, 22);
+}
+
+// Every edge of the tour 1, 2, ..., n cheap forwards and dear backwards,
+// so the turn sums grow by the whole spread at each step: the largest
+// turn sums the 32-bit lanes meet (entries just inside their bound), and
+// past it, where the 64-bit lanes take over; at three times the bound the
+// turn sums themselves leave 32 bits.
+TEST(KernelsScanner, OneWayToursMatchTheReference) {
+  std::mt19937 rng(31);
+  for (int n : {20, 100})
+    for (auto [times, more] : {std::pair{1, 0}, {1, 1}, {3, 0}}) {
+      // 12h + (4n + 32) * 2h < 2^31 for entries -h..h with turns of 2h.
+      const int limit = static_cast<int>(((std::int64_t{1} << 31) - 1) / (12 + 2 * (4 * n + 32)));
+      const int h = times * limit + more;
+      DistanceMatrix m = RandomMatrix(n, {-h, h, false, true}, rng);
+      for (int x = 1; x <= n; ++x) {
+        const int y = x % n + 1;
+        m(x, y) = -h;
+        m(y, x) = h;
+      }
+      std::vector<int> tour = RandomTour(n, rng), forward(n);
+      for (int i = 0; i < n; ++i) forward[i] = i + 1;
+      for (const std::vector<int>& order :
+           {forward, std::vector<int>(forward.rbegin(), forward.rend()), tour}) {
+        const std::vector<int> next = SuccessorsOf(order);
+        std::int64_t expected_count = 0;
+        const ThreeOptMove three = FindBestThreeOptReference(m, n, next.data(), expected_count);
+        const TwoOptMove two = FindBestTwoOptReference(m, n, next.data(), expected_count);
+        for (ScanPath path : kPaths) {
+          std::int64_t count = 0;
+          ThreeOptScanner three_scanner(m, n, path);
+          TwoOptScanner two_scanner(m, n, path);
+          const EntryRange range{-h, h, false, true};
+          EXPECT_EQ(three_scanner.FindBestMove(next.data(), count), three) << Describe(n, range, path);
+          EXPECT_EQ(two_scanner.FindBestMove(next.data(), count), two) << Describe(n, range, path);
+          EXPECT_EQ(count, expected_count) << Describe(n, range, path);
+        }
+      }
+    }
 }
 
 }  // namespace

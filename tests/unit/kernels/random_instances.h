@@ -10,19 +10,24 @@
 
 namespace tsp::test {
 
-// Entries drawn uniformly from [lo, hi], or only lo and hi (which drives
-// gains and partial sums to their limits); the diagonal 0.
+// Entries drawn uniformly from lo, lo + step, ... up to hi, or only lo and
+// hi (which drives gains and partial sums to their limits); the diagonal 0.
+// A step makes ties among wide entries.
 struct EntryRange {
   int lo, hi;
   bool symmetric;
   bool extremes = false;
+  int step = 1;
 };
 
 inline DistanceMatrix RandomMatrix(int n, EntryRange range, std::mt19937& rng) {
   DistanceMatrix m(n);
-  std::uniform_int_distribution<int> uniform(range.lo, range.hi);
+  std::uniform_int_distribution<std::int64_t> steps(0, (std::int64_t{range.hi} - range.lo) / range.step);
   std::bernoulli_distribution high(0.5);
-  auto entry = [&](std::mt19937& r) { return range.extremes ? (high(r) ? range.hi : range.lo) : uniform(r); };
+  auto entry = [&](std::mt19937& r) {
+    return range.extremes ? (high(r) ? range.hi : range.lo)
+                          : static_cast<int>(range.lo + range.step * steps(r));
+  };
   for (int x = 1; x <= n; ++x)
     for (int y = 1; y <= n; ++y) {
       if (x == y) continue;
