@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/io_error.h"
+#include "common/program_exit.h"
 #include "fuzz_file.h"
 #include "tspconv/conversion_error.h"
 #include "tspconv/tsplib_reader.h"
@@ -19,6 +20,7 @@ inline void FuzzTsplib(const std::uint8_t* data, std::size_t size) {
     (void)TsplibMatrix(f, path);
   } catch (const ConversionError&) {
   } catch (const IoError&) {
+  } catch (const RefusedInput&) {
   }
 }
 
