@@ -12,8 +12,8 @@ ProgramInfo ScatterInfo() {
           ScatterUsageLines(),
           WithCommonOptions("scatter", {
               "Writes file.xy with #nodes random points (0 to 255) in the square from",
-              "0 to range on both axes; the coordinates are whole numbers. Every",
-              "argument is checked before the file is written.",
+              "0 to range (1 to 32767) on both axes; the coordinates are whole",
+              "numbers. Every argument is checked before the file is written.",
               "",
               "Files:",
               "  file.xy    created anew: #nodes in 5 columns and range in 8, then x",
