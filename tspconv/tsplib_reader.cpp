@@ -77,8 +77,11 @@ class TokenCursor {
     row_ = m.row;
     column_ = m.column;
   }
-  // At the end of the file (all of it read by then): its last line.
-  int line() const { return static_cast<int>(std::min(row_ + 1, std::max<std::size_t>(lines_.size(), 1))); }
+  // At the end of the file: its last line.
+  int line() {
+    HaveRow();
+    return static_cast<int>(std::min(row_ + 1, std::max<std::size_t>(lines_.size(), 1)));
+  }
   [[noreturn]] void FailAt(int line, const std::string& what) const {
     throw ConversionError(path_ + ", line " + FormatInt(line) + ": " + what);
   }

@@ -139,7 +139,7 @@ TEST(TspconvImport, WhatItCannotReadIsSaidWithTheLineAndEndsWithOne) {
       {"not a TSP", "NAME: x\nTYPE: CVRP\n", "line 2: TYPE CVRP is no travelling salesman problem"},
       {"section first", "NAME: x\nNODE_COORD_SECTION\n1 0 0\n", "line 2: NODE_COORD_SECTION before DIMENSION"},
       {"node twice", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n1 3 4\n3 1 1\n",
-       "record 2 names node 1, not a new node of 1..3"},
+       "x.tsp, line 6: NODE_COORD_SECTION: record 2 names node 1, not a new node of 1..3"},
       {"no coordinates", head + "EDGE_WEIGHT_TYPE: EUC_2D\nEOF\n", "no NODE_COORD_SECTION"},
       {"explicit without weights", head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n",
        "EXPLICIT without EDGE_WEIGHT_SECTION"},
