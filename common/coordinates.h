@@ -18,6 +18,8 @@ enum class CoordinateUser {
 
 inline constexpr int kWorkbenchCoordinateCapacity = 100;
 inline constexpr int kDisplayCoordinateCapacity = 200;
+// The largest range m an xy file holds: the readers keep it in 16 bits.
+inline constexpr int kLargestXyRange = 32767;
 
 struct Coordinates {
   int n = 0;                  // node count from line 1 (16-bit)

@@ -39,12 +39,12 @@ Problem ReadDistanceMatrix(Platform& platform, const std::string& path, const Ma
   for (int i = 1; i <= p.n; ++i) {
     std::int32_t* row = p.matrix.row(i);
     for (int j = 1; j <= p.n; ++j) {
-      // Only the very next character counts here, so a trailing line end
-      // lets one more entry read as 0.
-      if (in.AtEnd()) RefuseOnClearScreen(platform, ShortMatrixMessage(path, p.n, found));
+      // Nothing but line ends and blanks left is the end as well: read as
+      // 0, the missing entry would shift the matrix.
       const std::optional<std::int32_t> entry = in.ReadIntOrEnd();
-      row[j] = entry.value_or(0);
-      found += entry.has_value();
+      if (!entry) RefuseOnClearScreen(platform, ShortMatrixMessage(path, p.n, found));
+      row[j] = *entry;
+      ++found;
     }
   }
   if (format.infinite_diagonal) {

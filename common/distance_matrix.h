@@ -50,9 +50,11 @@ struct Problem {
 
 // Reads the data file from its start. Returns only when all n x n entries
 // were read; a node count above nmax shows "Too many nodes; nmax = ",
-// waits for Enter and ends the program with 0; so does a file that ends
-// inside the matrix, with a message that says how many entries it holds;
-// a bad number (or one beyond 32 bits) throws IoError 106.
+// waits for Enter and ends the program as refused input; so does a file that ends
+// inside the matrix (blanks and line ends after the last entry count as its
+// end), with a message that says how many entries it holds; a bad number
+// (or one beyond 32 bits) throws IoError 106, one longer than 32 characters
+// is refused (RefuseInput).
 Problem ReadDistanceMatrix(Platform& platform, const std::string& path, const MatrixFormat& format);
 
 }  // namespace tsp

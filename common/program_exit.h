@@ -26,4 +26,12 @@ struct UsageError {
 
 [[noreturn]] inline void EndWithUsageError(std::string line) { throw UsageError{std::move(line)}; }
 
+// Refused input met inside a reader, which has no screen to say it on:
+// the program's main refuses it the way RefuseOnClearScreen does.
+struct RefusedInput {
+  std::string message;
+};
+
+[[noreturn]] inline void RefuseInput(std::string message) { throw RefusedInput{std::move(message)}; }
+
 }  // namespace tsp

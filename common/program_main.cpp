@@ -8,6 +8,7 @@
 #include "common/io_error.h"
 #include "common/program_help.h"
 #include "common/program_exit.h"
+#include "common/start_up.h"
 #include "platform/fd_io.h"
 #include "platform/signals.h"
 
@@ -22,6 +23,17 @@ struct Outcome {
   std::string usage_error;  // a refused command line's line, empty when none
 };
 
+// A refusal raised inside a reader, said on the text screen, which the
+// viewer may have left for its picture.
+Outcome RefuseCaught(Platform& platform, const std::string& message) {
+  try {
+    if (platform.graphics().active()) platform.LeaveGraphics();
+    RefuseOnClearScreen(platform, message);
+  } catch (const ProgramExit& e) {
+    return {e.code, {}, {}, {}};
+  }
+}
+
 // The one place that turns the ways a program can end into an exit code.
 Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
   try {
@@ -32,6 +44,8 @@ Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, cons
     return {kExitUsage, {}, {}, e.line};
   } catch (const IoError& e) {
     return {e.code(), RuntimeErrorReport(e), e.reason(), {}};
+  } catch (const RefusedInput& e) {
+    return RefuseCaught(platform, e.message);
   }
 }
 

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "common/io_error.h"
+#include "common/program_exit.h"
 
 namespace tsp {
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr char kEndOfFileMark = 26;
 constexpr std::size_t kMaxToken = 32;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -106,6 +109,9 @@ TextReader::TextReader(const std::string& path, std::string label) : path_(path)
   // Whatever follows an end-of-file mark is not part of the file.
   const std::size_t mark = data_.find(kEndOfFileMark);
   if (mark != std::string::npos) data_.resize(mark);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it
+  // is no part of the first line.
+  if (data_.starts_with(kByteOrderMark)) data_.erase(0, kByteOrderMark.size());
 }
 
 bool TextReader::Exists(const std::string& path, const std::string& label) {
@@ -137,7 +143,15 @@ void TextReader::SkipSeparators() {
 std::string_view TextReader::NextToken() {
   SkipSeparators();
   const std::size_t start = pos_;
-  while (pos_ < data_.size() && pos_ - start < kMaxToken && !IsSeparator(data_[pos_])) ++pos_;
+  while (pos_ < data_.size() && !IsSeparator(data_[pos_])) ++pos_;
+  // Cut at the reader's width, the rest would read as a number of its own
+  // and shift every later one.
+  if (pos_ - start > kMaxToken) {
+    std::string what = label_ + " " + path_ + ", line " + std::to_string(LineAt(start)) + ": number longer than " +
+                       std::to_string(kMaxToken) + " characters";
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    RefuseInput(std::move(what));
+  }
   return std::string_view(data_).substr(start, pos_ - start);
 }
 
@@ -183,18 +197,20 @@ void TextReader::SkipLineEnd() {
   if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
 }
 
-int TextReader::line() const {
+int TextReader::line() const { return LineAt(pos_); }
+
+int TextReader::LineAt(std::size_t pos) const {
   // Counted on from the last answer: the checked tour reads ask once per
   // tour, and the position only moves forward.
-  if (pos_ < counted_pos_) {
+  if (pos < counted_pos_) {
     counted_pos_ = 0;
     counted_lines_ = 1;
   }
-  for (std::size_t i = counted_pos_; i < pos_; ++i) {
+  for (std::size_t i = counted_pos_; i < pos; ++i) {
     // CR LF, a bare LF and a bare CR each end one line.
     if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++counted_lines_;
   }
-  counted_pos_ = pos_;
+  counted_pos_ = pos;
   return counted_lines_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the suite's text files: CR LF or a bare LF ends a line, a
-// character 26 ends the file wherever it stands.
+// character 26 ends the file wherever it stands, a UTF-8 byte-order mark
+// at the start is skipped.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,10 +35,11 @@ class TextReader {
   // Skipping end test: true when only codes up to 32 remain before the end
   // or a character 26.
   bool AtEndSkipping();
-  // Skips codes up to 32 (stopping at 26 or the end), takes at most 32
-  // following characters above 32 and converts them as a signed decimal
-  // integer. An empty token gives 0. Anything else, or a value outside the
-  // 32-bit range, throws IoError 106.
+  // Skips codes up to 32 (stopping at 26 or the end), takes the following
+  // characters above 32 and converts them as a signed decimal integer. An
+  // empty token gives 0. More than 32 characters are refused input (see
+  // RefuseInput), naming the file and the line; anything else that is no
+  // number, or a value outside the 32-bit range, throws IoError 106.
   std::int32_t ReadInt();
   // The same, but nothing for an empty token (the file ended first).
   std::optional<std::int32_t> ReadIntOrEnd();
@@ -56,8 +58,9 @@ class TextReader {
 
  private:
   void SkipSeparators();
-  // The next token: at most 32 characters above 32 after the separators.
+  // The next token: the characters above 32 after the separators.
   std::string_view NextToken();
+  int LineAt(std::size_t pos) const;
   [[noreturn]] void FailNumber() const;
   void SkipToLineEnd();
   void SkipLineEnd();

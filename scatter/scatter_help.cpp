@@ -12,9 +12,9 @@ ProgramInfo ScatterInfo() {
           ScatterUsageLines(),
           WithCommonOptions("scatter", {
               "Writes file.xy with #nodes random points (0 to 255) in the square from",
-              "0 to range on both axes; the coordinates are whole numbers. Every",
-              "argument is checked before the file is written; then it says what it",
-              "wrote: \"wrote test.xy: 10 nodes in 0..1000\".",
+              "0 to range (1 to 32767) on both axes; the coordinates are whole",
+              "numbers. Every argument is checked before the file is written; then",
+              "it says what it wrote: \"wrote test.xy: 10 nodes in 0..1000\".",
               "",
               "Files:",
               "  file.xy    created anew: #nodes in 5 columns and range in 8, then x",

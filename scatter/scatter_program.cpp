@@ -50,11 +50,12 @@ std::variant<std::uint8_t, std::string> ParseNodeCount(std::string_view text) {
 
 std::variant<double, std::string> ParseRange(std::string_view text) {
   const std::optional<double> range = ParseReal(text);
-  if (range) {
-    const double rounded = RoundHalfAway(*range);
-    if (rounded >= -2147483648.0 && rounded <= 2147483647.0) return *range;
-  }
-  return "range " + std::string(text) + " is not a number that fits";
+  if (!range) return "range " + std::string(text) + " is not a number that fits";
+  // The readers keep the range in 16 bits and divide by it.
+  const double rounded = RoundHalfAway(*range);
+  if (rounded < 1 || rounded > kLargestXyRange)
+    return "range " + std::string(text) + " outside 1.." + FormatInt(kLargestXyRange);
+  return *range;
 }
 
 int RunScatter(Platform& platform, const std::vector<std::string>& args, std::uint64_t seed) {

@@ -16,9 +16,9 @@ class Platform;
 // not a whole number").
 std::variant<std::uint8_t, std::string> ParseNodeCount(std::string_view text);
 
-// The real written in `text`; otherwise what is wrong with it: no real, or
-// one whose rounded value does not fit in 32 bits ("range 1e999 is not a
-// number that fits").
+// The real written in `text`; otherwise what is wrong with it: no real
+// ("range abc is not a number that fits"), or one whose rounded value lies
+// outside the xy file's range 1..32767 ("range 0 outside 1..32767").
 std::variant<double, std::string> ParseRange(std::string_view text);
 
 // The whole program for the arguments after its name; draws from a

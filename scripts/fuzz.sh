@@ -22,7 +22,7 @@ mkdir -p "$out/corpus" "$out/findings" "$out/logs" "$out/seeds"
 # optimal tours written as solutions-file lines (the first byte of a tours
 # input chooses the node count: n - 1).
 rm -rf "$out/seeds" && mkdir -p "$out/seeds/matrix" "$out/seeds/xy" "$out/seeds/tours" "$out/seeds/tsplib"
-cp examples/tsplib/*.tsp examples/tsplib/*.atsp examples/tsplib/*.tour "$out/seeds/tsplib/"
+cp examples/tsplib/*.tsp examples/tsplib/*.atsp examples/tsplib/*.tour tests/fuzz/seeds/tsplib/* "$out/seeds/tsplib/"
 cp tests/fuzz/seeds/matrix/* examples/*.dis "$out/seeds/matrix/"
 cp tests/fuzz/seeds/xy/* examples/*.xy "$out/seeds/xy/"
 cp tests/fuzz/seeds/tours/* "$out/seeds/tours/"
@@ -52,12 +52,19 @@ targets=(fuzz_matrix_workbench fuzz_matrix_bbtsp fuzz_matrix_enumerat fuzz_xy_wo
 # targets keep libFuzzer's choice, the largest seed.
 declare -A max_len=([fuzz_tsplib]=4096)
 
+# Every target gets the edge values of numbers; the TSPLIB one its
+# keywords as well (libFuzzer takes one dictionary per run).
+cp tests/fuzz/dictionaries/numbers.dict "$out/numbers.dict"
+cat tests/fuzz/dictionaries/numbers.dict tests/fuzz/dictionaries/tsplib.dict >"$out/tsplib.dict"
+declare -A dict=([fuzz_tsplib]=tsplib)
+
 run_target() {
   local t=$1
   mkdir -p "$out/corpus/$t"
   local dirs=("$out/corpus/$t" "$out/seeds/${seeds[$t]}")
   [ -d "tests/fuzz/regressions/$t" ] && dirs+=("tests/fuzz/regressions/$t")
   "$out/bin/$t" "${dirs[@]}" -max_total_time="$seconds" -timeout=10 -max_len="${max_len[$t]:-0}" \
+    -dict="$out/${dict[$t]:-numbers}.dict" \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/findings/$t-" >"$out/logs/$t.log" 2>&1
 }
 

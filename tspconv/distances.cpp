@@ -40,13 +40,10 @@ constexpr std::array<std::pair<std::string_view, EdgeWeightFormat>, 9> kFormatNa
 // TSPLIB's nint: (int) (x + 0.5), for the non-negative values it rounds.
 double Nint(double v) { return std::floor(v + 0.5); }
 
-// TSPLIB's conversion of DDD.MM (degrees and minutes) to radians, with its
-// own value of pi; the whole degrees are the value truncated.
+// TSPLIB's conversion of DDD.MM to radians, with its own value of pi.
 double GeoRadians(double v) {
   constexpr double kPi = 3.141592;
-  const double deg = std::trunc(v);
-  const double min = v - deg;
-  return kPi * (deg + 5.0 * min / 3.0) / 180.0;
+  return kPi * GeoDegrees(v) / 180.0;
 }
 
 double GeoDistance(const Point& a, const Point& b) {
@@ -71,6 +68,12 @@ double AttDistance(const Point& a, const Point& b) {
 }
 
 }  // namespace
+
+// The whole degrees are the value truncated.
+double GeoDegrees(double ddd_mm) {
+  const double deg = std::trunc(ddd_mm);
+  return deg + 5.0 * (ddd_mm - deg) / 3.0;
+}
 
 std::optional<EdgeWeightType> EdgeWeightTypeNamed(std::string_view name) {
   for (const auto& [text, type] : kTypeNames)

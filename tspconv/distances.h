@@ -24,6 +24,10 @@ std::optional<EdgeWeightType> EdgeWeightTypeNamed(std::string_view name);
 std::optional<EdgeWeightFormat> EdgeWeightFormatNamed(std::string_view name);
 bool IsThreeDimensional(EdgeWeightType type);
 
+// A GEO value in TSPLIB's DDD.MM (whole degrees, minutes as the
+// fraction) in degrees.
+double GeoDegrees(double ddd_mm);
+
 struct Point {
   double x = 0, y = 0, z = 0;
 };

@@ -138,12 +138,8 @@ void ConvertXy(Output& out, const Command& c) {
 // GEO positions are latitude and longitude in DDD.MM: drawn with longitude
 // across and latitude up, in degrees.
 std::vector<Point> GeoPlane(const std::vector<Point>& coords) {
-  const auto degrees = [](double v) {
-    const double deg = std::trunc(v);
-    return deg + 5.0 * (v - deg) / 3.0;
-  };
   std::vector<Point> plane(coords.size());
-  for (std::size_t v = 1; v < coords.size(); ++v) plane[v] = {degrees(coords[v].y), degrees(coords[v].x), 0};
+  for (std::size_t v = 1; v < coords.size(); ++v) plane[v] = {GeoDegrees(coords[v].y), GeoDegrees(coords[v].x), 0};
   return plane;
 }
 
@@ -154,9 +150,6 @@ void ConvertImport(Output& out, const Command& c) {
   const TsplibFile f = ReadTsplib(path);
   if (f.type == "TOUR") throw ConversionError(path + " is a tour; tspconv tour appends it to a solutions file");
   if (f.dimension < 1) throw ConversionError(path + ": no DIMENSION");
-  if (f.dimension > kTspconvMaxNodes)
-    throw ConversionError(path + ": " + FormatInt(f.dimension) + " nodes; tspconv converts at most " +
-                          FormatInt(kTspconvMaxNodes));
   const int n = f.dimension;
   const DistanceMatrix m = TsplibMatrix(f, path);
 
@@ -172,10 +165,16 @@ void ConvertImport(Output& out, const Command& c) {
     positions = ClassicalScaling(m, n);
     source = "a layout computed from the matrix";
   }
+  WholePositions whole;
+  try {
+    whole = ToWholePositions(positions, n);
+  } catch (const ConversionError& e) {
+    throw ConversionError(path + ": " + source + ": " + e.what());
+  }
   CheckOutputs(out, c, {name + ".dis", name + ".xy"});
   const std::string problem = f.comment.empty() ? f.name : f.name + ": " + f.comment;
   WriteDistanceFile(name + ".dis", FitName(problem), m, n);
-  WriteXyFile(name + ".xy", ToWholePositions(positions, n), n);
+  WriteXyFile(name + ".xy", whole, n);
   out.Line("wrote " + name + ".dis: " + FormatInt(n) + " nodes (" + (f.type.empty() ? "TSP" : f.type) + ")");
   out.Line("wrote " + name + ".xy: from " + source);
   SayLimits(out, n);
@@ -298,6 +297,9 @@ int RunTspconv(Platform& platform, const std::vector<std::string>& args) {
     return kExitUsage;
   } catch (const ConversionError& e) {
     out.Refusal(std::string("tspconv: ") + e.what());
+    return kExitRefused;
+  } catch (const RefusedInput& e) {
+    out.Refusal("tspconv: " + e.message);
     return kExitRefused;
   } catch (const IoError& e) {
     out.Refusal("tspconv: " + RuntimeErrorReport(e));

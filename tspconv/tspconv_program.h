@@ -8,9 +8,6 @@ namespace tsp {
 
 class Platform;
 
-// Largest node count converted: a full matrix of it is a few megabytes.
-inline constexpr int kTspconvMaxNodes = 1000;
-
 // The whole program: `xy NAME`, `import FILE [NAME]`, `tour FILE SOLNAME`,
 // `export NAME`, each with an optional --force. Returns 0 on success, 1
 // with a message for anything it cannot do; without --force it replaces no

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <deque>
 #include <string_view>
 
 #include "common/text_reader.h"
@@ -20,6 +22,13 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
+// A value as short as it reads back: 500, 1e+300.
+std::string PlainNumber(double v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -29,14 +38,11 @@ std::string Upper(std::string s) {
 // every message names the file and the line.
 class TokenCursor {
  public:
-  explicit TokenCursor(const std::string& path) : path_(path) {
-    TextReader in(path, "TSPLIB file");
-    while (!in.AtEnd()) lines_.push_back(in.ReadLine());
-  }
+  explicit TokenCursor(const std::string& path) : path_(path), in_(path, "TSPLIB file") {}
 
   // Moves to the next token; false at the end of the file.
   bool SkipBlanks() {
-    while (row_ < lines_.size()) {
+    while (HaveRow()) {
       const std::string& line = lines_[row_];
       while (column_ < line.size() && static_cast<unsigned char>(line[column_]) <= 32) ++column_;
       if (column_ < line.size()) return true;
@@ -72,14 +78,25 @@ class TokenCursor {
     column_ = m.column;
   }
   // At the end of the file: its last line.
-  int line() const { return static_cast<int>(std::min(row_ + 1, std::max<std::size_t>(lines_.size(), 1))); }
+  int line() {
+    HaveRow();
+    return static_cast<int>(std::min(row_ + 1, std::max<std::size_t>(lines_.size(), 1)));
+  }
   [[noreturn]] void FailAt(int line, const std::string& what) const {
     throw ConversionError(path_ + ", line " + FormatInt(line) + ": " + what);
   }
 
  private:
+  // Lines are split off as the cursor reaches them, so a refusal early in
+  // a large file costs no split of the rest.
+  bool HaveRow() {
+    while (row_ >= lines_.size() && !in_.AtEnd()) lines_.push_back(in_.ReadLine());
+    return row_ < lines_.size();
+  }
+
   std::string path_;
-  std::vector<std::string> lines_;
+  TextReader in_;
+  std::deque<std::string> lines_;  // grows without moving a line a token views
   std::size_t row_ = 0, column_ = 0;
 };
 
@@ -154,6 +171,18 @@ std::vector<int> ReadTourSection(TokenCursor& in) {
   return tour;
 }
 
+// GEO positions are latitude and longitude in DDD.MM (degrees, then
+// minutes as the fraction): beyond the globe they give no distance.
+void CheckGeoDegrees(const TokenCursor& in, int line, const std::vector<Point>& coords) {
+  for (std::size_t v = 1; v < coords.size(); ++v) {
+    const double latitude = GeoDegrees(coords[v].x), longitude = GeoDegrees(coords[v].y);
+    if (std::fabs(latitude) > 90 || std::fabs(longitude) > 180)
+      in.FailAt(line, "NODE_COORD_SECTION: node " + FormatInt(static_cast<std::int64_t>(v)) + " at " +
+                          PlainNumber(coords[v].x) + " " + PlainNumber(coords[v].y) +
+                          " lies beyond latitude -90..90 or longitude -180..180 (GEO's DDD.MM)");
+  }
+}
+
 // The header keywords that only describe; their values are kept
 // nowhere.
 bool IsDescriptiveKeyword(const std::string& key) {
@@ -170,6 +199,12 @@ TsplibFile ReadTsplib(const std::string& path) {
   bool no_coords = false;
   const auto need_dimension = [&](int line, const std::string& key) {
     if (f.dimension < 1) in.FailAt(line, key + " before DIMENSION");
+  };
+  // Where each data section began, 0 before it: a second one would
+  // silently replace the first.
+  int coords_line = 0, display_line = 0, weights_line = 0;
+  const auto need_first = [&](int line, const std::string& key, int first) {
+    if (first != 0) in.FailAt(line, "a second " + key + " (the first is on line " + FormatInt(first) + ")");
   };
   while (in.SkipBlanks()) {
     const int line = in.line();
@@ -191,7 +226,9 @@ TsplibFile ReadTsplib(const std::string& path) {
     if (key == "NAME") {
       f.name = value;
     } else if (key == "COMMENT") {
-      f.comment = f.comment.empty() ? value : f.comment + "; " + value;
+      // Appended in place: a new string per line would copy all before it.
+      if (!f.comment.empty()) f.comment += "; ";
+      f.comment += value;
     } else if (key == "TYPE") {
       if (upper_value != "TSP" && upper_value != "ATSP" && upper_value != "TOUR")
         fail("TYPE " + value + " is no travelling salesman problem or tour (TSP, ATSP, TOUR)");
@@ -201,11 +238,15 @@ TsplibFile ReadTsplib(const std::string& path) {
       if (!n || *n < 1) fail("DIMENSION " + value + " is not a node count of 1 or more");
       // The sections read so far hold the first count's nodes.
       if (f.dimension >= 1 && *n != f.dimension) fail("DIMENSION " + value + " after DIMENSION " + FormatInt(f.dimension));
+      // Said here, not after reading sections of a size no program takes.
+      if (*n > kTspconvMaxNodes)
+        fail("DIMENSION " + value + ": tspconv converts at most " + FormatInt(kTspconvMaxNodes) + " nodes");
       f.dimension = *n;
     } else if (key == "EDGE_WEIGHT_TYPE") {
       const std::optional<EdgeWeightType> type = EdgeWeightTypeNamed(upper_value);
       if (!type) fail("EDGE_WEIGHT_TYPE " + value + " gives no matrix that this program computes");
       f.edge_weight_type = *type;
+      f.edge_weight_type_given = true;
     } else if (key == "EDGE_WEIGHT_FORMAT") {
       // FUNCTION: the weights come from EDGE_WEIGHT_TYPE's function.
       f.edge_weight_format = EdgeWeightFormatNamed(upper_value);
@@ -217,16 +258,22 @@ TsplibFile ReadTsplib(const std::string& path) {
       }
     } else if (key == "NODE_COORD_SECTION") {
       need_dimension(line, key);
+      need_first(line, key, coords_line);
       const bool three = three_d_coords || IsThreeDimensional(f.edge_weight_type);
       if (no_coords) fail("NODE_COORD_SECTION after NODE_COORD_TYPE NO_COORDS");
       f.coords = ReadNodeRecords(in, key, f.dimension, three ? 3 : 2);
+      coords_line = line;
     } else if (key == "DISPLAY_DATA_SECTION") {
       need_dimension(line, key);
+      need_first(line, key, display_line);
       f.display = ReadNodeRecords(in, key, f.dimension, 2);
+      display_line = line;
     } else if (key == "EDGE_WEIGHT_SECTION") {
       need_dimension(line, key);
       if (!f.edge_weight_format) fail("EDGE_WEIGHT_SECTION before EDGE_WEIGHT_FORMAT");
+      need_first(line, key, weights_line);
       f.weights = ReadWeights(in, ListedCellCount(*f.edge_weight_format, f.dimension));
+      weights_line = line;
     } else if (key == "TOUR_SECTION") {
       if (f.tour.empty()) {
         f.tour = ReadTourSection(in);
@@ -243,6 +290,7 @@ TsplibFile ReadTsplib(const std::string& path) {
       fail("unknown keyword " + key);
     }
   }
+  if (f.edge_weight_type == EdgeWeightType::Geo && coords_line != 0) CheckGeoDegrees(in, coords_line, f.coords);
   return f;
 }
 
@@ -250,6 +298,10 @@ DistanceMatrix TsplibMatrix(const TsplibFile& f, const std::string& path) {
   if (!f.coords.empty() && f.coords.size() != static_cast<std::size_t>(f.dimension) + 1)
     throw ConversionError(path + ": NODE_COORD_SECTION does not hold DIMENSION nodes");
   if (f.edge_weight_type == EdgeWeightType::Explicit) {
+    // A matrix serves without EDGE_WEIGHT_TYPE; coordinates need their type.
+    if (!f.edge_weight_type_given && f.weights.empty())
+      throw ConversionError(path + ": no EDGE_WEIGHT_TYPE" +
+                            (f.coords.empty() ? "" : " to compute the distances of NODE_COORD_SECTION with (such as EUC_2D)"));
     if (!f.edge_weight_format || f.weights.empty()) throw ConversionError(path + ": EXPLICIT without EDGE_WEIGHT_SECTION");
     return ExplicitMatrix(*f.edge_weight_format, f.dimension, f.weights);
   }

@@ -10,10 +10,14 @@
 
 namespace tsp {
 
+// Largest node count converted: a full matrix of it is a few megabytes.
+inline constexpr int kTspconvMaxNodes = 1000;
+
 struct TsplibFile {
   std::string name, comment, type;  // type upper-case: TSP, ATSP, TOUR
   int dimension = 0;
   EdgeWeightType edge_weight_type = EdgeWeightType::Explicit;
+  bool edge_weight_type_given = false;  // the file names it
   std::optional<EdgeWeightFormat> edge_weight_format;
   std::vector<Point> coords;        // NODE_COORD_SECTION, 1-based; empty when absent
   std::vector<Point> display;       // DISPLAY_DATA_SECTION, 1-based; empty when absent
@@ -24,7 +28,8 @@ struct TsplibFile {
 // Reads a TSPLIB file. Anything it cannot take throws ConversionError
 // naming the file and the line: an unknown keyword, a value that is not
 // one of TSPLIB's, a section shorter than it must be (with how many
-// numbers it found), a section before DIMENSION.
+// numbers it found), a section before DIMENSION or a second one of its
+// kind, a DIMENSION above kTspconvMaxNodes, GEO positions off the globe.
 TsplibFile ReadTsplib(const std::string& path);
 
 // The matrix the problem defines, from its EDGE_WEIGHT_SECTION or its

@@ -6,6 +6,7 @@
 #include "common/coordinates.h"
 #include "common/text_writer.h"
 #include "platform/number_format.h"
+#include "tspconv/conversion_error.h"
 
 namespace tsp {
 
@@ -28,6 +29,8 @@ WholePositions ToWholePositions(const std::vector<Point>& points, int n) {
   double max_x = -min_x, max_y = -min_x;
   bool whole = true;
   for (int v = 1; v <= n; ++v) {
+    if (!std::isfinite(points[v].x) || !std::isfinite(points[v].y))
+      throw ConversionError("node " + FormatInt(v) + " has no finite position");
     min_x = std::min(min_x, points[v].x);
     max_x = std::max(max_x, points[v].x);
     min_y = std::min(min_y, points[v].y);
@@ -35,7 +38,11 @@ WholePositions ToWholePositions(const std::vector<Point>& points, int n) {
     whole = whole && points[v].x == std::trunc(points[v].x) && points[v].y == std::trunc(points[v].y);
   }
   const double span = std::max(max_x - min_x, max_y - min_y);
-  const bool keep = whole && span <= kLargestRange;
+  // Beyond a double the scale would be 0 and every position undefined.
+  if (!std::isfinite(span))
+    throw ConversionError("the positions lie too far apart for any scale to bring them into 0.." +
+                          FormatInt(kScaledRange));
+  const bool keep = whole && span <= kLargestXyRange;
   const double scale = keep || span == 0 ? 1.0 : kScaledRange / span;
   for (int v = 1; v <= n; ++v) {
     p.x[v] = static_cast<std::int64_t>(RoundHalfAway((points[v].x - min_x) * scale));

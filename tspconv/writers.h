@@ -11,8 +11,6 @@
 
 namespace tsp {
 
-// Readers keep the range in 16 bits.
-inline constexpr int kLargestRange = 32767;
 // The range real-valued positions are scaled to.
 inline constexpr int kScaledRange = 1000;
 
@@ -25,6 +23,8 @@ struct WholePositions {
 // Shifts points[1..n] so the smallest x and y are 0; whole-numbered
 // positions whose span fits the range stay as they are, others are scaled
 // (one factor for both axes, so the aspect is kept) to 0..1000 and rounded.
+// Positions that are not finite, or so far apart that their span is not,
+// throw ConversionError.
 WholePositions ToWholePositions(const std::vector<Point>& points, int n);
 
 // NAME line, the node count, then one row per line, CR LF. The file is

@@ -72,7 +72,7 @@ REFUSALS = [
     ("300", "1000", b"node count 300 outside 0..255"),
     ("-1", "1000", b"node count -1 outside 0..255"),
     ("10", "x", b"range x is not a number that fits"),
-    ("10", "1e10", b"range 1e10 is not a number that fits"),
+    ("10", "1e10", b"range 1e10 outside 1..32767"),
     ("10", "1e999", b"range 1e999 is not a number that fits"),
 ]
 

@@ -244,6 +244,66 @@ ROWS = [
     Row("display replaces a picture only with --force", "display", ["--png", "t"],
         {"t.xy": xy(4), "t.sol": tour_line([1, 2, 3, 4]), "t.1.png": b"mine"}, exit_code=1,
         says=["t.1.png exists; nothing written (--force replaces)"], unchanged=["t.1.png"]),
+    # 4. Hostile input, round two.
+    *[Row(f"{prog} refuses a number longer than 32 characters in its {role} file", prog, args, files,
+          exit_code=1, says=[said], after=after, check=lambda f, o: "Shortest cycle" not in f.get("t.lst", b"").decode())
+      for prog, args, role, files, said, after in [
+          ("bbtsp", ["t.lst", "t.sol", "t.dis"], "data",
+           {"t.dis": b"four\r\n4\r\n0 5 8 3\r\n4 0 " + b"0" * 33 + b"7 6\r\n9 2 0 4\r\n3 6 5 0\r\n"},
+           "Data file t.dis, line 4: number longer than 32 characters", "t.lst: its head"),
+          ("bbtsp", ["t.lst", "t.sol", "t.dis"], "solutions",
+           {"t.dis": dis("four", FOUR), "t.sol": tour_line([1, 2, 3, 4]) + b"  1 " + b"0" * 33 + b"2  3  4\r\n"},
+           "Solutions file t.sol, line 2: number longer than 32 characters", "t.lst: its head"),
+          ("opt3", ["t.lst", "t.sol", "t.dis", "t.xy"], "xy",
+           {"t.dis": dis("four", FOUR), "t.xy": xy(4).replace(b"\r\n    74", b"\r\n" + b"0" * 40 + b"74", 1)},
+           "Xy file t.xy, line 3: number longer than 32 characters", "t.lst: its head and the node lines before it"),
+          ("tspconv", ["export", "t"], "data",
+           {"t.dis": b"four\r\n4\r\n0 5 8 3\r\n4 0 " + b"0" * 33 + b"7 6\r\n9 2 0 4\r\n3 6 5 0\r\n"},
+           "tspconv: Data file t.dis, line 4: number longer than 32 characters", "no t.tsp"),
+      ]],
+    *[Row(f"{prog} refuses a matrix one entry short that ends with a line end", prog, args,
+          {"t.dis": b"sh\r\n3\r\n0 5 7\r\n5 0\r\n7 3 0\r\n"}, exit_code=1,
+          says=["Data file t.dis ends inside its matrix: 8 of 3 x 3 = 9 entries found"], absent=["t.sol"])
+      for prog, args in [("bbtsp", ["t.lst", "t.sol", "t.dis"]), ("enumerat", ["t", "t", "t"])]],
+    Row("bbtsp skips a byte-order mark in its data and solutions files", "bbtsp", ["b.lst", "b.sol", "b.dis"],
+        {"b.dis": b"\xef\xbb\xbf" + dis("four", FOUR), "b.sol": b"\xef\xbb\xbf" + tour_line([1, 2, 3, 4])},
+        says=["cost = 14"], check=lambda f, o: (check_cycle_lines(1)(f, o) is None and
+                                               "TSP problem      = four" in lines(f["b.lst"]))),
+    Row("opt3 skips a byte-order mark in its xy file", "opt3", ["t.lst", "t.sol", "t.dis", "t.xy"],
+        {"t.dis": dis("four", FOUR), "t.xy": b"\xef\xbb\xbf" + xy(4)}, keys=b"\x1b",
+        check=lambda f, o: "Shortest cycle: " in lines(f["t.lst"])),
+    Row("tspconv skips a byte-order mark", "tspconv", ["import", "t.tsp"],
+        {"t.tsp": b"\xef\xbb\xbfNAME: t\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\n"
+                  b"NODE_COORD_SECTION\n1 0 0\n2 3 4\n3 6 8\nEOF\n"},
+        check=lambda f, o: f["t.dis"] == b"t\r\n3\r\n0 5 10\r\n5 0 5\r\n10 5 0\r\n"),
+    *[Row(f"tspconv refuses {what}", "tspconv", ["import", "t.tsp"], {"t.tsp": text.encode()}, exit_code=1,
+          says=["tspconv: t.tsp" + said], absent=["t.dis", "t.xy"])
+      for what, text, said in [
+          ("display data it cannot place in whole numbers",
+           "NAME: t\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\nEDGE_WEIGHT_SECTION\n1 2 3\n"
+           "DISPLAY_DATA_SECTION\n1 1e308 0\n2 -1e308 0\n3 0 0\nEOF\n",
+           ": DISPLAY_DATA_SECTION: the positions lie too far apart for any scale to bring them into 0..1000"),
+          ("GEO latitude 500",
+           "NAME: t\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n2 500 0\n3 1 1\nEOF\n",
+           ", line 4: NODE_COORD_SECTION: node 2 at 500 0 lies beyond latitude -90..90 or longitude -180..180 "
+           "(GEO's DDD.MM)"),
+          ("a second NODE_COORD_SECTION",
+           "NAME: t\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3 4\n"
+           "NODE_COORD_SECTION\n1 0 0\n2 6 8\nEOF\n",
+           ", line 7: a second NODE_COORD_SECTION (the first is on line 4)"),
+          ("coordinates without EDGE_WEIGHT_TYPE", "NAME: t\nDIMENSION: 2\nNODE_COORD_SECTION\n1 0 0\n2 3 4\nEOF\n",
+           ": no EDGE_WEIGHT_TYPE to compute the distances of NODE_COORD_SECTION with (such as EUC_2D)"),
+          ("a DIMENSION beyond its limit at its line",
+           "NAME: t\nTYPE: TSP\nDIMENSION: 5000\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n"
+           "EDGE_WEIGHT_SECTION\n" + "1 " * 5000 + "\n",
+           ", line 3: DIMENSION 5000: tspconv converts at most 1000 nodes"),
+      ]],
+    Row("tspconv export refuses the tours the solvers refuse", "tspconv", ["export", "t"],
+        {"t.dis": dis("four", FOUR), "t.sol": b"  1  2  3  4\r\n  1  2  2  4\r\n"}, exit_code=1,
+        says=["tspconv: Bad tour in the solutions file: t.sol, line 2: node 2 repeated"], absent=["t.tsp"]),
+    *[Row(f"scatter refuses range {m}", "scatter", ["t", "10", m], {"t.xy": b"    1    1000\r\n     5      5\r\n"},
+          exit_code=1, says=["napaka v ukazni vrstici", f"range {m} outside 1..32767"], unchanged=["t.xy"])
+      for m in ["0", "-100", "32768", "2000000000"]],
 ]
 
 

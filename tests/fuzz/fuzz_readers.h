@@ -38,6 +38,7 @@ inline void FuzzMatrix(const MatrixFormat& format, const std::uint8_t* data, std
     (void)sum;
   } catch (const ProgramExit&) {
   } catch (const IoError&) {
+  } catch (const RefusedInput&) {
   }
 }
 
@@ -52,6 +53,7 @@ inline void FuzzCoordinates(CoordinateUser user, const std::uint8_t* data, std::
     (void)ReadCoordinates(platform, path, user, user == CoordinateUser::Workbench ? &echo : nullptr);
   } catch (const ProgramExit&) {
   } catch (const IoError&) {
+  } catch (const RefusedInput&) {
   }
 }
 
@@ -87,6 +89,7 @@ inline void FuzzTours(bool checked, const std::uint8_t* data, std::size_t size) 
       }
     }
   } catch (const IoError&) {
+  } catch (const RefusedInput&) {
   }
 }
 

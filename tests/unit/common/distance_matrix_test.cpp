@@ -39,8 +39,6 @@ const ReadCase kReadCases[] = {
     {"one number per line, tabs", kWorkbenchMatrix, "p\r\n2\r\n0\r\n\t1\r\n2\r\n0", "p", 2, {0, 1, 2, 0}},
     {"blank lines before the count, a comment after it", kWorkbenchMatrix, "p\r\n\r\n\r\n  2 nodes here\r\n0 1 2 0",
      "p", 2, {0, 1, 2, 0}},
-    {"a line end after the next to last entry reads the last as 0", kWorkbenchMatrix, "p\r\n2\r\n0 1 2\r\n", "p", 2,
-     {0, 1, 2, 0}},
     {"text after the last entry is never read", kWorkbenchMatrix, "p\r\n1\r\n5 junk", "p", 1, {5}},
     {"a long first line keeps 60 characters", kWorkbenchMatrix, std::string(70, 'a') + "\r\n1\r\n3",
      std::string(60, 'a'), 1, {3}},
@@ -80,6 +78,10 @@ TEST(CommonDistanceMatrix, ShortFilesSayHowManyEntriesTheyHold) {
   } const cases[] = {
       {"p\r\n2\r\n0 1 2", "3 of 2 x 2 = 4 entries found"},          // ends right after entry 3
       {"p\r\n3\r\n0 1 2\r\n", "3 of 3 x 3 = 9 entries found"},      // the line end's 0 is no entry
+      // One short with a line end (or blanks) after it: not a 0 that shifts the matrix.
+      {"p\r\n2\r\n0 1 2\r\n", "3 of 2 x 2 = 4 entries found"},
+      {"sh\r\n3\r\n0 5 7\r\n5 0\r\n7 3 0\r\n", "8 of 3 x 3 = 9 entries found"},
+      {"p\r\n2\r\n0 1 2 \t\r\n\r\n", "3 of 2 x 2 = 4 entries found"},
       {"p\r\n2\r\n0 1\x1a 2 0", "2 of 2 x 2 = 4 entries found (the diagonal entries must be there too)"},  // 26
       {"p\r\n2\r\n", "0 of 2 x 2 = 4 entries found"},               // no entry at all
       {"p\r\n2", "0 of 2 x 2 = 4 entries found"},                   // not even a line end after the count

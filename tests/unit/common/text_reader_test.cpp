@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
 #include "common/io_error.h"
+#include "common/program_exit.h"
 #include "scratch_files.h"
 
 namespace tsp {
@@ -26,8 +28,7 @@ const IntCase kIntCases[] = {
     {"the end of the file reads as 0", "7 \r\n", {7, 0, 0}},
     {"character 26 ends the file", "5\x1a 6", {5, 0, 0}},
     {"character 26 ends a token", "12\x1a" "34", {12, 0}},
-    {"a token holds at most 32 characters", std::string(32, '0') + "7", {0, 7}},
-    {"the cut falls after the 32nd character", std::string(31, '0') + "12", {1, 2}},
+    {"32 characters are one number", std::string(31, '0') + "7 8", {7, 8}},
     {"the 32-bit limits", "2147483647 -2147483648", {2147483647, -2147483647 - 1}},
     {"one above the 32-bit range", "1 2147483648", {1}, true},
     {"a letter after digits", "12a", {}, true},
@@ -165,6 +166,54 @@ TEST(CommonTextReader, ParsesWholeTokensOnly) {
   EXPECT_EQ(ParseReal("1000.6"), 1000.6);
   EXPECT_EQ(ParseReal("5."), 5.0);
   EXPECT_EQ(ParseReal("1e3x"), std::nullopt);
+}
+
+// A number longer than the reader takes is refused where it starts, with
+// the file and the line: cut, its rest would read as a number of its own
+// and shift every one after it.
+TEST(CommonTextReader, ANumberLongerThan32CharactersIsRefusedAtItsLine) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* label;
+    bool real;
+    const char* said;  // after the capitalised label and the path
+  } const cases[] = {
+      {"a matrix entry of 33 zeros and a 5", "p\r\n3\r\n0 " + std::string(33, '0') + "5 7\r\n", "data file", false,
+       ", line 3: number longer than 32 characters"},
+      {"a real after a blank line", "2 1000\r\n1 2\r\n\r\n" + std::string(40, '1') + ".5 3\r\n", "xy file", true,
+       ", line 4: number longer than 32 characters"},
+      {"a node of a tour", "  1  2\r\n  2 " + std::string(33, '1') + "\r\n", "solutions file", false,
+       ", line 2: number longer than 32 characters"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("t", c.bytes);
+    TextReader in(path, c.label);
+    in.SkipLine();
+    try {
+      for (int k = 0; k < 10; ++k) c.real ? (void)in.ReadReal() : (void)in.ReadInt();
+      ADD_FAILURE() << "not refused";
+    } catch (const RefusedInput& e) {
+      std::string label = c.label;
+      label[0] = static_cast<char>(std::toupper(label[0]));
+      EXPECT_EQ(e.message, label + " " + path + c.said);
+    }
+  }
+}
+
+TEST(CommonTextReader, AByteOrderMarkAtTheStartIsSkipped) {
+  ScratchDir dir;
+  TextReader named(dir.Write("t.dis", "\xEF\xBB\xBFname\r\n3\r\n"), "data file");
+  EXPECT_EQ(named.ReadLine(), "name");
+  EXPECT_EQ(named.ReadInt(), 3);
+  TextReader number(dir.Write("t.xy", "\xEF\xBB\xBF" "12 7"), "xy file");
+  EXPECT_EQ(number.ReadInt(), 12);
+  // Anywhere else it is no number.
+  TextReader later(dir.Write("t.sol", "1 \xEF\xBB\xBF" "2"), "solutions file");
+  EXPECT_EQ(later.ReadInt(), 1);
+  EXPECT_THROW(later.ReadInt(), IoError);
 }
 
 }  // namespace

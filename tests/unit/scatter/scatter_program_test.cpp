@@ -44,7 +44,7 @@ TEST(ScatterParse, NodeCountIsAWholeNumberFrom0To255) {
   for (const Case& c : cases) EXPECT_EQ(ParseNodeCount(c.text), c.count) << c.text;
 }
 
-TEST(ScatterParse, RangeIsARealWhoseRoundedValueFits32Bits) {
+TEST(ScatterParse, RangeIsARealWhoseRoundedValueLiesIn1To32767) {
   using Range = std::variant<double, std::string>;
   struct Case {
     const char* text;
@@ -53,12 +53,14 @@ TEST(ScatterParse, RangeIsARealWhoseRoundedValueFits32Bits) {
       {"1000", 1000.0},
       {"1000.6", 1000.6},
       {"1e3", 1000.0},
-      {"-5", -5.0},
-      {"2147483647.4", 2147483647.4},
-      {"2147483647.5", "range 2147483647.5 is not a number that fits"},
-      {"-2147483648.4", -2147483648.4},
-      {"-2147483648.5", "range -2147483648.5 is not a number that fits"},
-      {"1e300", "range 1e300 is not a number that fits"},
+      {"0.5", 0.5},
+      {"32767.4", 32767.4},
+      {"32767.5", "range 32767.5 outside 1..32767"},
+      {"0.4", "range 0.4 outside 1..32767"},
+      {"0", "range 0 outside 1..32767"},
+      {"-5", "range -5 outside 1..32767"},
+      {"2000000000", "range 2000000000 outside 1..32767"},
+      {"1e300", "range 1e300 outside 1..32767"},
       {"1e999", "range 1e999 is not a number that fits"},  // beyond a double
       {"abc", "range abc is not a number that fits"},
       {"", "range  is not a number that fits"},
@@ -110,7 +112,7 @@ TEST(ScatterRun, RangeOfAnExactHalfRoundsAwayFromZero) {
   struct Case {
     const char* range;
     const char* head;
-  } const cases[] = {{"2.5", "    0       3\r\n"}, {"1000.5", "    0    1001\r\n"}, {"-2.5", "    0      -3\r\n"}};
+  } const cases[] = {{"2.5", "    0       3\r\n"}, {"1000.5", "    0    1001\r\n"}, {"32766.5", "    0   32767\r\n"}};
   for (const Case& c : cases) {
     Scatter s;
     EXPECT_EQ(s.Run({"t", "0", c.range}), 0);
@@ -141,22 +143,6 @@ TEST(ScatterRun, CountsFrom0To255) {
   }
 }
 
-// A range of eight digits or more fills its field on line 1; a blank keeps
-// it apart from the count, so the line still reads as two numbers.
-TEST(ScatterRun, AWideRangeStaysApartFromTheCount) {
-  struct Case {
-    const char* range;
-    const char* line_one;
-  } const cases[] = {{"9999999", "    0 9999999\r\n"},
-                     {"12345678", "    0 12345678\r\n"},
-                     {"2147483647", "    0 2147483647\r\n"}};
-  for (const Case& c : cases) {
-    Scatter s;
-    EXPECT_EQ(s.Run({"t", "0", c.range}), 0);
-    EXPECT_EQ(s.File(), c.line_one) << c.range;
-  }
-}
-
 // Every argument is checked before the file is created: a refusal names
 // what was wrong, creates no file and leaves an existing one as it was.
 TEST(ScatterRun, ABadCountOrRangeLeavesTheFileAlone) {
@@ -170,7 +156,10 @@ TEST(ScatterRun, ABadCountOrRangeLeavesTheFileAlone) {
       {{"t", "256", "1000"}, "node count 256 outside 0..255"},
       {{"t", "-1", "1000"}, "node count -1 outside 0..255"},
       {{"t", "10", "x"}, "range x is not a number that fits"},
-      {{"t", "10", "3e9"}, "range 3e9 is not a number that fits"},
+      {{"t", "10", "3e9"}, "range 3e9 outside 1..32767"},
+      {{"t", "10", "0"}, "range 0 outside 1..32767"},
+      {{"t", "10", "-100"}, "range -100 outside 1..32767"},
+      {{"t", "10", "32768"}, "range 32768 outside 1..32767"},
       {{"t", "10", "1e999"}, "range 1e999 is not a number that fits"},
   };
   const std::string old_file = "    2     100\r\n    10     20\r\n    30     40\r\n";

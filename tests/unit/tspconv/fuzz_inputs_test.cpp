@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(TspconvFuzzInputs, SeedsAndFormerFindingsReadCleanly) {
   std::vector<fs::path> inputs;
-  for (const fs::path& dir : {fs::path(TSP_EXAMPLES_DIR) / "tsplib", fs::path(TSP_FUZZ_DIR) / "regressions/fuzz_tsplib"}) {
+  for (const fs::path& dir : {fs::path(TSP_EXAMPLES_DIR) / "tsplib", fs::path(TSP_FUZZ_DIR) / "seeds/tsplib",
+                              fs::path(TSP_FUZZ_DIR) / "regressions/fuzz_tsplib"}) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) inputs.push_back(entry.path());
   }

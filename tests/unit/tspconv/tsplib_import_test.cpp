@@ -139,7 +139,7 @@ TEST(TspconvImport, WhatItCannotReadIsSaidWithTheLineAndEndsWithOne) {
       {"not a TSP", "NAME: x\nTYPE: CVRP\n", "line 2: TYPE CVRP is no travelling salesman problem"},
       {"section first", "NAME: x\nNODE_COORD_SECTION\n1 0 0\n", "line 2: NODE_COORD_SECTION before DIMENSION"},
       {"node twice", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n1 3 4\n3 1 1\n",
-       "record 2 names node 1, not a new node of 1..3"},
+       "x.tsp, line 6: NODE_COORD_SECTION: record 2 names node 1, not a new node of 1..3"},
       {"no coordinates", head + "EDGE_WEIGHT_TYPE: EUC_2D\nEOF\n", "no NODE_COORD_SECTION"},
       {"explicit without weights", head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n",
        "EXPLICIT without EDGE_WEIGHT_SECTION"},
@@ -147,6 +147,35 @@ TEST(TspconvImport, WhatItCannotReadIsSaidWithTheLineAndEndsWithOne) {
        "EDGE_WEIGHT_SECTION holds 2.500, not a whole 32-bit number"},
       {"distance beyond 32 bits", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3e12 0\n3 0 1\n",
        "the distance from node 1 to node 2 does not fit in 32 bits"},
+      {"a second NODE_COORD_SECTION would replace the first",
+       head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3 4\n3 1 1\nNODE_COORD_SECTION\n1 5 5\n2 6 6\n3 7 7\n",
+       "x.tsp, line 9: a second NODE_COORD_SECTION (the first is on line 5)"},
+      {"a second EDGE_WEIGHT_SECTION",
+       head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\nEDGE_WEIGHT_SECTION\n1 2 3\nEDGE_WEIGHT_SECTION\n4 5 6\n",
+       "x.tsp, line 8: a second EDGE_WEIGHT_SECTION (the first is on line 6)"},
+      {"a second DISPLAY_DATA_SECTION",
+       head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\nEDGE_WEIGHT_SECTION\n1 2 3\n"
+              "DISPLAY_DATA_SECTION\n1 0 0\n2 1 1\n3 2 2\nDISPLAY_DATA_SECTION\n1 0 0\n2 1 1\n3 2 2\n",
+       "x.tsp, line 12: a second DISPLAY_DATA_SECTION (the first is on line 8)"},
+      {"coordinates without EDGE_WEIGHT_TYPE", head + "NODE_COORD_SECTION\n1 0 0\n2 3 4\n3 1 1\n",
+       "x.tsp: no EDGE_WEIGHT_TYPE to compute the distances of NODE_COORD_SECTION with (such as EUC_2D)"},
+      {"neither EDGE_WEIGHT_TYPE nor a matrix", head + "EOF\n", "x.tsp: no EDGE_WEIGHT_TYPE"},
+      {"GEO latitude 500", head + "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n2 500 0\n3 1 1\n",
+       "x.tsp, line 5: NODE_COORD_SECTION: node 2 at 500 0 lies beyond latitude -90..90 or longitude -180..180"},
+      // 90.30 is 90 degrees and 30 minutes; 180.01 one minute past the date line.
+      {"GEO latitude 90.30", head + "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 90.30 0\n2 0 0\n3 1 1\n",
+       "node 1 at 90.3 0 lies beyond"},
+      {"GEO longitude -180.01", head + "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n2 0 0\n3 1 -180.01\n",
+       "node 3 at 1 -180.01 lies beyond"},
+      {"GEO 1e300", head + "EDGE_WEIGHT_TYPE: GEO\nNODE_COORD_SECTION\n1 0 0\n2 -1e300 1e300\n3 1 1\n",
+       "node 2 at -1e+300 1e+300 lies beyond"},
+      {"DIMENSION beyond the limit, at its line", "NAME: x\nTYPE: TSP\nDIMENSION: 5000\nEDGE_WEIGHT_TYPE: EXPLICIT\n",
+       "x.tsp, line 3: DIMENSION 5000: tspconv converts at most 1000 nodes"},
+      // Their span is beyond a double: no scale brings them into the xy range.
+      {"display data of 1e308 and -1e308",
+       head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\nEDGE_WEIGHT_SECTION\n1 2 3\n"
+              "DISPLAY_DATA_SECTION\n1 1e308 0\n2 -1e308 0\n3 0 0\n",
+       "x.tsp: DISPLAY_DATA_SECTION: the positions lie too far apart for any scale to bring them into 0..1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
