@@ -22,6 +22,14 @@ def read(workdir, name):
         return f.read()
 
 
+def run_batch(name, args, **kw):
+    """A batch through pipes: standard error is no terminal, so it stays
+    empty (no progress bar)."""
+    r = run_pipes(name, args, **kw)
+    assert r.stderr == b"", r.stderr
+    return r
+
+
 def tour_lines(data):
     return [line for line in data.decode("cp437").split("\r\n") if re.fullmatch(r" {4,7}\d+ +\d+ > .*", line)]
 
@@ -31,7 +39,7 @@ def test_batch_writes_what_the_interactive_program_writes_through_a_pipe(workdir
     # Local optima from a first batch, best first so that the board never
     # climbs (each climb is a real 500 ms wait); then both programs start
     # from them.
-    assert run_pipes("opt2", ["--runs", "40", "--seed", "3", *NAMES], cwd=workdir).returncode == 0
+    assert run_batch("opt2", ["--runs", "40", "--seed", "3", *NAMES], cwd=workdir).returncode == 0
     found = {}
     for line in tour_lines(read(workdir, "b.lst")):
         cost, tour = line.split(" > ")
@@ -48,7 +56,7 @@ def test_batch_writes_what_the_interactive_program_writes_through_a_pipe(workdir
         with open(os.path.join(workdir, "b.sol"), "wb") as f:
             f.write(start_file.encode())
         keys = b"x" * (runs - 1)  # one key per pass, then the end of input reads ESC
-        r = run_pipes(command[0], command[1], input_bytes=keys, cwd=workdir)
+        r = run_batch(command[0], command[1], input_bytes=keys, cwd=workdir)
         assert r.returncode == 0, r.stdout
         outputs.append((read(workdir, "b.lst"), read(workdir, "b.sol"), r.stdout))
     (list_i, sol_i, out_i), (list_b, sol_b, out_b) = outputs
@@ -69,11 +77,15 @@ def png_size(path):
 def test_plot_is_a_png_of_its_size_and_names_are_not_interpreted(workdir):
     copy_problem(workdir)
     odd = "it's $(touch pwned) `x` \"y\".png"
-    r = run_pipes("opt3", ["--runs", "60", "--seed", "9", "--csv", "b.csv", "--plot", odd, *NAMES], cwd=workdir)
+    r = run_batch("opt3", ["--runs", "60", "--seed", "9", "--csv", "b.csv", "--plot", odd, *NAMES], cwd=workdir)
     assert r.returncode == 0, r.stdout
     assert png_size(os.path.join(workdir, odd)) == (1000, 750)
     assert not os.path.exists(os.path.join(workdir, "pwned"))
     assert r.stdout.count(b"\n") == 4 and b"seed 9\n" in r.stdout, r.stdout
+    # One run, one cost: ranges of a single value, drawn without a word on
+    # standard error.
+    assert run_batch("opt3", ["--runs", "1", "--plot", "one.png", *NAMES], cwd=workdir).returncode == 0
+    assert png_size(os.path.join(workdir, "one.png")) == (1000, 750)
 
 
 def test_ctrl_c_in_a_terminal_stops_after_the_runs_in_progress_with_complete_files(workdir):

@@ -332,6 +332,17 @@ TEST_F(BbtspProgram, NamesFromTheCommandLine) {
   EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n") << "nothing touched";
 }
 
+// The same-file check reads names to their last letter: twelve-letter
+// names one letter apart are two files, typed or given.
+TEST_F(BbtspProgram, NamesThatDifferInTheirLastLetterAreTwoFiles) {
+  Write("abcdefgh.dis", kFourNodes);
+  EXPECT_EQ(Run("", {"abcdefgh.ls1", "abcdefgh.ls2", "abcdefgh.dis"}), 0);
+  EXPECT_EQ(Read("abcdefgh.ls2"), "  1  4  3  2\r\n") << Screen();
+  Write("abcdefgh.di1", kFourNodes);
+  EXPECT_EQ(Run("abcdefgh.di2\nabcdefgh.di3\nabcdefgh.di1\n\n"), 0);
+  EXPECT_EQ(Read("abcdefgh.di3"), "  1  4  3  2\r\n") << Screen();
+}
+
 TEST_F(BbtspProgram, LongNamesAreCutToTwelveCharacters) {
   Write("abcdefgh.dis", kFourNodes);
   EXPECT_EQ(Run("abcdefgh.lstXYZ\nabcdefgh.sol\nabcdefgh.disQ\n\n"), 0);

@@ -182,6 +182,38 @@ TEST(TspconvImport, ALongNameIsCutToTheNameFieldAndLargeCountsAreNamed) {
       << t.Said();
 }
 
+// Each program's limit: at nmax it is not named, one node more and it is.
+TEST(TspconvImport, TheLimitNoteNamesThoseThatRefuseAtNmaxPlusOne) {
+  struct Case {
+    int n;
+    const char* note;  // nullptr: no note
+  } const cases[] = {
+      {20, nullptr},
+      {21, "21 nodes: refused by enumerat (at most 20)"},
+      {50, "50 nodes: refused by enumerat (at most 20)"},
+      {51, "51 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"},
+      {100, "100 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"},
+      {101, "101 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20)"},
+      {200, "200 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20)"},
+      {201, "201 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20), "
+            "display (at most 200)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    std::string nodes;
+    for (int v = 1; v <= c.n; ++v) nodes += std::to_string(v) + " " + std::to_string(v % 7) + " " + std::to_string(v) + "\n";
+    Tspconv t;
+    t.dir.Write("big.tsp", "NAME: big\nDIMENSION: " + std::to_string(c.n) +
+                               "\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" + nodes);
+    ASSERT_EQ(t.Run({"import", "@big.tsp", "@big"}), 0) << t.Said();
+    // The last thing said; blanks dropped, as a long line wraps at one.
+    const auto unspaced = [](std::string s) { return std::erase(s, ' '), s; };
+    const std::string said = unspaced(t.Said());
+    const std::string last = unspaced(c.note == nullptr ? "wrote big.xy: from NODE_COORD_SECTION" : c.note);
+    EXPECT_TRUE(said.ends_with(last)) << t.Said();
+  }
+}
+
 TEST(TspconvXy, TheXyFileGivesRoundedEuclideanDistances) {
   Tspconv t;
   t.dir.Write("p.xy", "    3    1000\r\n     0      0\r\n     3      4\r\n     1      2\r\n");
