@@ -100,6 +100,21 @@ TEST(CommonTextWriter, ReplacingKeepsTheOldFileUntilClose) {
   EXPECT_EQ(no_dir.where(), "creating solutions file " + dir.Path("no/t.sol"));
 }
 
+// The file put in place has the rights a file created there would get,
+// not the owner-only ones of a temporary file.
+TEST(CommonTextWriter, ReplacingGivesTheRightsOfACreatedFile) {
+  ScratchDir dir;
+  const std::string path = dir.Write("t.sol", " 1 2 3\r\n");
+  ::chmod(path.c_str(), 0600);
+  const mode_t mask = ::umask(022);
+  TextWriter out(path, "solutions file", TextWriter::Mode::Replace);
+  out.Close();
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 int FilesIn(const std::string& dir) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
@@ -161,6 +176,17 @@ TEST(CommonTextWriter, WritesReachTheFileInLargeBlocks) {
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   out.Close();
   EXPECT_EQ(std::filesystem::file_size(path), 60000u);
+}
+
+// A new file that cannot take the old one's place (a folder stands
+// there) is an error, and it is removed.
+TEST(CommonTextWriter, ReplacingAFolderFailsAtClose) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.Path("d/inside"));
+  TextWriter out(dir.Path("d"), "solutions file", TextWriter::Mode::Replace);
+  out.WriteLine(" 1 2 3");
+  EXPECT_EQ(CaughtIoError([&] { out.Close(); }).where(), "writing solutions file " + dir.Path("d"));
+  EXPECT_EQ(FilesIn(dir.Path("")), 1);
 }
 
 TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {

@@ -118,6 +118,23 @@ TEST_F(EnumeratFastTest, SumsAtTheEdgeOfEachWidth) {
   }
 }
 
+TEST_F(EnumeratFastTest, TheWidthSeesTheLargestEntryInAnyRowAndColumn) {
+  // Eight entries near 4000 fit 16 bits; one of 4800 on the first tour
+  // takes its cost to 32800, past them, wherever that entry stands.
+  constexpr int n = 8;
+  struct Cell {
+    int i, j;
+  };
+  constexpr Cell kCells[] = {{1, 2}, {n - 1, n}, {n, 1}};
+  for (const Cell& cell : kCells) {
+    SCOPED_TRACE(testing::Message() << "entry 4800 at " << cell.i << ", " << cell.j);
+    DistanceMatrix m = RandomMatrix(n, 3960, 4000, 8);
+    for (int i = 1; i <= n; ++i) m(i, i % n + 1) = 4000;
+    m(cell.i, cell.j) = 4800;
+    ExpectSameAsPlain(Unlisted(m, n), {{3, 1 << 16}});
+  }
+}
+
 TEST_F(EnumeratFastTest, EveryTourCostsTheOldStartRecord) {
   // Only the edge leaving node 1 costs anything: every tour costs 32767,
   // the first one is the record and every one is a tie.

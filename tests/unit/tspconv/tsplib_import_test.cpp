@@ -143,7 +143,7 @@ TEST(TspconvImport, WhatItCannotReadIsSaidWithTheLineAndEndsWithOne) {
        "EXPLICIT without EDGE_WEIGHT_SECTION"},
       {"a fraction in the matrix", head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\nEDGE_WEIGHT_SECTION\n1 2.5 3\n",
        "EDGE_WEIGHT_SECTION holds 2.500, not a whole 32-bit number"},
-      {"distance beyond 32 bits", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3e12 0\n3 0 1\n",
+      {"a distance one past 32 bits", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 2147483648 0\n3 0 1\n",
        "the distance from node 1 to node 2 does not fit in 32 bits"},
   };
   for (const Case& c : cases) {

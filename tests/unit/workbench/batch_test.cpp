@@ -16,6 +16,7 @@
 #include "common/tour.h"
 #include "platform/number_format.h"
 #include "platform/test_backend.h"
+#include "workbench/batch_report.h"
 #include "workbench/variant.h"
 #include "workbench/workbench_program.h"
 #include "workbench_test_support.h"
@@ -258,6 +259,8 @@ TEST(Batch, RefusedCommandLinesWriteTheReasonAndTheUsage) {
       {{"--runs", "x"}, "--runs x is not a whole number from 1 to 1000000000000"},
       {{"--seed", "-1"}, "--seed -1 is not a whole number from 0 to 18446744073709551615"},
       {{"--csv", "a.csv"}, "option --csv needs --runs"},
+      {{"--plot", "a.png"}, "option --plot needs --runs"},
+      {{"--threads", "4"}, "option --threads needs --runs"},
       {{"--runs", "5", "--threads", "0"}, "--threads 0 is not a whole number from 1 to 1024"},
       {{"--runs", "5", "--plot", "a\nb.png"}, "the plot file name holds a line end"},
   };
@@ -276,6 +279,29 @@ TEST(Batch, RefusedCommandLinesWriteTheReasonAndTheUsage) {
             0);
   EXPECT_EQ(b.tp.screen().RowText(1).substr(0, 11), "USE:  opt2 ");
   EXPECT_FALSE(std::filesystem::exists(b.list));
+}
+
+// Outputs that cannot be written end the batch with their error, never a
+// silent success.
+TEST(Batch, ACsvOrPlotThatCannotBeWrittenIsAnError) {
+  Batch b;
+  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", "/dev/full"}), 101);
+  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--plot", b.dir.path("no/such.png")}), 1);
+  EXPECT_NE(b.tp.screen().PlainText().find("No plot: gnuplot failed"), std::string::npos) << b.tp.screen().PlainText();
+}
+
+TEST(BatchProgress, TheBarShowsTheRunsDoneTheBestAndTheTimeLeft) {
+  struct Case {
+    std::int64_t done, total, best;
+    double seconds;
+    const char* line;
+  } const cases[] = {
+      {0, 100, 0, 0.0, "[........................] 0/100  0.0 runs/s"},
+      {25, 100, 1234, 5.0, "[######..................] 25/100  best 1234  5.0 runs/s  15 s left"},
+      {99, 100, -7, 9.9, "[#######################.] 99/100  best -7  10.0 runs/s  0 s left"},
+      {100, 100, 7, 20.0, "[########################] 100/100  best 7  5.0 runs/s  0 s left"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgressLine(c.done, c.total, c.best, c.seconds), c.line);
 }
 
 TEST(Batch, TheCsvFileMayNotBeOneOfTheRunsFiles) {
