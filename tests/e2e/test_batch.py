@@ -7,7 +7,9 @@ import signal
 import struct
 import time
 
-from conftest import copy_example, run_pipes, run_pty
+import subprocess
+
+from conftest import base_env, copy_example, program, run_pipes, run_pty
 
 NAMES = ["b.lst", "b.sol", "burma14.dis", "burma14.xy"]
 
@@ -86,6 +88,25 @@ def test_plot_is_a_png_of_its_size_and_names_are_not_interpreted(workdir):
     # standard error.
     assert run_batch("opt3", ["--runs", "1", "--plot", "one.png", *NAMES], cwd=workdir).returncode == 0
     assert png_size(os.path.join(workdir, "one.png")) == (1000, 750)
+
+
+def test_the_plot_shows_each_runs_final_cost_and_the_best_so_far(workdir):
+    """gnuplot replaced by a stand-in that keeps the data it was given."""
+    copy_problem(workdir)
+    bin_dir = os.path.join(workdir, "bin")
+    os.makedirs(bin_dir)
+    with open(os.path.join(bin_dir, "gnuplot"), "w") as f:
+        f.write("#!/bin/sh\ncat > script.gp\n"
+                "cp \"$(sed -n \"s/^plot '\\(.*\\)' using 1:2 .*/\\1/p\" script.gp)\" data.txt\n")
+    os.chmod(os.path.join(bin_dir, "gnuplot"), 0o755)
+    env = dict(base_env(), PATH=bin_dir + os.pathsep + os.environ["PATH"])
+    r = subprocess.run([program("opt2"), "--runs", "30", "--seed", "2", "--csv", "b.csv", "--plot", "b.png", *NAMES],
+                       cwd=workdir, capture_output=True, timeout=60, env=env)
+    assert r.returncode == 0 and r.stderr == b"", r
+    finals = [int(row.split(",")[3]) for row in read(workdir, "b.csv").decode().split("\r\n")[1:-1]]
+    rows = [list(map(int, line.split())) for line in read(workdir, "data.txt").decode().splitlines()]
+    assert rows == [[run, cost, min(finals[:run])] for run, cost in enumerate(finals, 1)]
+    assert len(set(finals)) > 1
 
 
 def test_ctrl_c_in_a_terminal_stops_after_the_runs_in_progress_with_complete_files(workdir):
