@@ -7,7 +7,8 @@
 namespace tsp {
 namespace {
 
-const char* const kTour = "NAME : t\nTYPE : TOUR\nDIMENSION : 4\nTOUR_SECTION\n3\n4 1\n2\n-1\nEOF\n";
+// Of two tours in one file the first serves.
+const char* const kTour = "NAME : t\nTYPE : TOUR\nDIMENSION : 4\nTOUR_SECTION\n3\n4 1\n2\n-1\nTOUR_SECTION\n1 3 2 4\n-1\nEOF\n";
 
 TEST(TspconvTour, ATourIsAppendedOnALineOfItsOwnStartingAtNodeOne) {
   Tspconv t;

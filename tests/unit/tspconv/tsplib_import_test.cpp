@@ -97,10 +97,10 @@ TEST(TspconvImport, EveryExplicitFormatListsItsCellsInItsOrder) {
 TEST(TspconvImport, AFullMatrixKeepsItsDirections) {
   Tspconv t;
   t.dir.Write("a.atsp",
-              "NAME: a\nTYPE: ATSP\nCOMMENT: three one-way costs\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
+              "NAME: a\nTYPE: ATSP\nCOMMENT: three one-way\nCOMMENT: costs\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
               "EDGE_WEIGHT_FORMAT: FULL_MATRIX\nEDGE_WEIGHT_SECTION\n9999 1 2\n7 9999 3\n8 9 9999\nEOF\n");
   ASSERT_EQ(t.Run({"import", "@a.atsp", "@a"}), 0) << t.Said();
-  EXPECT_EQ(t.dir.Read("a.dis"), "a: three one-way costs\r\n3\r\n0 1 2\r\n7 0 3\r\n8 9 0\r\n");
+  EXPECT_EQ(t.dir.Read("a.dis"), "a: three one-way; costs\r\n3\r\n0 1 2\r\n7 0 3\r\n8 9 0\r\n");
   // No positions in the file: a layout of three points is drawn anyway.
   EXPECT_EQ(t.dir.Read("a.xy").substr(0, 15), "    3    1000\r\n");
 }
