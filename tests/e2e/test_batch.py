@@ -5,9 +5,8 @@ import os
 import re
 import signal
 import struct
-import time
-
 import subprocess
+import time
 
 from conftest import base_env, copy_example, program, run_pipes, run_pty
 
