@@ -126,11 +126,18 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
       if (a.fd >= 0) ::close(a.fd);
       throw OpenError(err, path_, true, "appending to " + label_ + " " + path_);
     }
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+    UseOwnBuffer();
     if (a.open_line) WriteLine();
     return;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+  UseOwnBuffer();
+}
+
+void TextWriter::UseOwnBuffer() {
+  // glibc ignores the size unless the buffer is given: it would write 4 KiB
+  // at a time. Called before the first write, as setvbuf must be.
+  buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 TextWriter::~TextWriter() {

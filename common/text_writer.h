@@ -39,8 +39,10 @@ class TextWriter {
 
  private:
   void Fail(int err);
+  void UseOwnBuffer();
   std::string path_;
   std::string label_;
+  std::unique_ptr<char[]> buffer_;  // outlives file_: fclose comes first
   std::FILE* file_ = nullptr;
   std::unique_ptr<PendingFile> pending_;  // Replace: the new file beside path_, until Close()
 };

@@ -33,9 +33,16 @@ std::string PlotScript(const PlotRequest& r) {
   s += "set multiplot layout 2,1 title " + GnuplotQuoted(r.title) + "\n";
   s += "set grid\nset key top right\n";
   s += "set xlabel 'run'\nset ylabel 'cost'\n";
+  // A range of one value would be widened by gnuplot with a warning on
+  // standard error; one run or one cost gets a range of its own.
+  const std::string lo = std::to_string(r.min_cost - 1), hi = std::to_string(r.max_cost + 1);
+  if (r.runs <= 1) s += "set xrange [0:2]\n";
+  if (r.min_cost == r.max_cost) s += "set yrange [" + lo + ":" + hi + "]\n";
   s += "plot " + data + " using 1:2 with points pt 7 ps 0.4 lc rgb '#4a7ab8' title 'final cost', \\\n";
   s += "     " + data + " using 1:3 with steps lw 2 lc rgb '#c0392b' title 'best so far'\n";
   s += "set xlabel 'final cost (local optimum)'\nset ylabel 'runs'\n";
+  s += "set autoscale\n";
+  if (r.min_cost == r.max_cost) s += "set xrange [" + lo + ":" + std::to_string(r.max_cost + 2) + "]\n";
   s += "set style fill solid 0.6 border -1\n";
   s += "bin = " + std::to_string(bin) + ".0\n";
   s += "set boxwidth bin * 0.9\n";
@@ -74,7 +81,7 @@ void ExperimentPlot::FlushPending() {
 std::optional<std::string> ExperimentPlot::Draw(const std::string& title) {
   FlushPending();
   if (write_failed_) return "the plot data could not be written to " + data_name_;
-  return RunGnuplot(PlotScript({png_, data_name_, title, min_, max_}), "/dev/null", png_);
+  return RunGnuplot(PlotScript({png_, data_name_, title, min_, max_, runs_}), "/dev/null", png_);
 }
 
 }  // namespace tsp

@@ -21,6 +21,7 @@ struct PlotRequest {
   std::string data;       // lines "run final-cost best-so-far"
   std::string title;      // above both parts
   std::int64_t min_cost = 0, max_cost = 0;
+  std::int64_t runs = 0;
 };
 
 // The gnuplot script of the request.

@@ -5,9 +5,10 @@ import os
 import re
 import signal
 import struct
+import subprocess
 import time
 
-from conftest import copy_example, run_pipes, run_pty
+from conftest import base_env, copy_example, program, run_pipes, run_pty
 
 NAMES = ["b.lst", "b.sol", "burma14.dis", "burma14.xy"]
 
@@ -22,6 +23,14 @@ def read(workdir, name):
         return f.read()
 
 
+def run_batch(name, args, **kw):
+    """A batch through pipes: standard error is no terminal, so it stays
+    empty (no progress bar)."""
+    r = run_pipes(name, args, **kw)
+    assert r.stderr == b"", r.stderr
+    return r
+
+
 def tour_lines(data):
     return [line for line in data.decode("cp437").split("\r\n") if re.fullmatch(r" {4,7}\d+ +\d+ > .*", line)]
 
@@ -31,7 +40,7 @@ def test_batch_writes_what_the_interactive_program_writes_through_a_pipe(workdir
     # Local optima from a first batch, best first so that the board never
     # climbs (each climb is a real 500 ms wait); then both programs start
     # from them.
-    assert run_pipes("opt2", ["--runs", "40", "--seed", "3", *NAMES], cwd=workdir).returncode == 0
+    assert run_batch("opt2", ["--runs", "40", "--seed", "3", *NAMES], cwd=workdir).returncode == 0
     found = {}
     for line in tour_lines(read(workdir, "b.lst")):
         cost, tour = line.split(" > ")
@@ -48,7 +57,7 @@ def test_batch_writes_what_the_interactive_program_writes_through_a_pipe(workdir
         with open(os.path.join(workdir, "b.sol"), "wb") as f:
             f.write(start_file.encode())
         keys = b"x" * (runs - 1)  # one key per pass, then the end of input reads ESC
-        r = run_pipes(command[0], command[1], input_bytes=keys, cwd=workdir)
+        r = run_batch(command[0], command[1], input_bytes=keys, cwd=workdir)
         assert r.returncode == 0, r.stdout
         outputs.append((read(workdir, "b.lst"), read(workdir, "b.sol"), r.stdout))
     (list_i, sol_i, out_i), (list_b, sol_b, out_b) = outputs
@@ -69,11 +78,34 @@ def png_size(path):
 def test_plot_is_a_png_of_its_size_and_names_are_not_interpreted(workdir):
     copy_problem(workdir)
     odd = "it's $(touch pwned) `x` \"y\".png"
-    r = run_pipes("opt3", ["--runs", "60", "--seed", "9", "--csv", "b.csv", "--plot", odd, *NAMES], cwd=workdir)
+    r = run_batch("opt3", ["--runs", "60", "--seed", "9", "--csv", "b.csv", "--plot", odd, *NAMES], cwd=workdir)
     assert r.returncode == 0, r.stdout
     assert png_size(os.path.join(workdir, odd)) == (1000, 750)
     assert not os.path.exists(os.path.join(workdir, "pwned"))
     assert r.stdout.count(b"\n") == 4 and b"seed 9\n" in r.stdout, r.stdout
+    # One run, one cost: ranges of a single value, drawn without a word on
+    # standard error.
+    assert run_batch("opt3", ["--runs", "1", "--plot", "one.png", *NAMES], cwd=workdir).returncode == 0
+    assert png_size(os.path.join(workdir, "one.png")) == (1000, 750)
+
+
+def test_the_plot_shows_each_runs_final_cost_and_the_best_so_far(workdir):
+    """gnuplot replaced by a stand-in that keeps the data it was given."""
+    copy_problem(workdir)
+    bin_dir = os.path.join(workdir, "bin")
+    os.makedirs(bin_dir)
+    with open(os.path.join(bin_dir, "gnuplot"), "w") as f:
+        f.write("#!/bin/sh\ncat > script.gp\n"
+                "cp \"$(sed -n \"s/^plot '\\(.*\\)' using 1:2 .*/\\1/p\" script.gp)\" data.txt\n")
+    os.chmod(os.path.join(bin_dir, "gnuplot"), 0o755)
+    env = dict(base_env(), PATH=bin_dir + os.pathsep + os.environ["PATH"])
+    r = subprocess.run([program("opt2"), "--runs", "30", "--seed", "2", "--csv", "b.csv", "--plot", "b.png", *NAMES],
+                       cwd=workdir, capture_output=True, timeout=60, env=env)
+    assert r.returncode == 0 and r.stderr == b"", r
+    finals = [int(row.split(",")[3]) for row in read(workdir, "b.csv").decode().split("\r\n")[1:-1]]
+    rows = [list(map(int, line.split())) for line in read(workdir, "data.txt").decode().splitlines()]
+    assert rows == [[run, cost, min(finals[:run])] for run, cost in enumerate(finals, 1)]
+    assert len(set(finals)) > 1
 
 
 def test_ctrl_c_in_a_terminal_stops_after_the_runs_in_progress_with_complete_files(workdir):

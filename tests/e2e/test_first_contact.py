@@ -159,18 +159,14 @@ def test_display_ends_at_esc_typed_into_its_window(workdir, xvfb):
     write(workdir, "t.sol", TOURS)
     s = run_pty("display", ["t"], cwd=workdir, display=xvfb)
     env = base_env(display=xvfb)
-    s.pump(0.5)
-    assert s.child.isalive()
-    # On a busy machine the window found first may still be replaced while
-    # it is mapped: look it up again until the key reaches it.
-    for _ in range(10):
-        found = subprocess.run(["xdotool", "search", "--sync", "--class", "display"], env=env, capture_output=True,
-                               timeout=30)
-        window = found.stdout.split()[-1].decode()
-        sent = subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env, capture_output=True,
-                              timeout=30)
-        if sent.returncode == 0:
-            break
-        time.sleep(0.5)
-    assert sent.returncode == 0, sent.stderr
+    # The window comes when the program is ready, which on a busy machine
+    # takes long, and may be replaced while it is mapped: while the program
+    # lives, look for the window and type ESC into it, until the program ends.
+    end = time.time() + 120
+    while s.child.isalive() and time.time() < end:
+        found = subprocess.run(["xdotool", "search", "--class", "display"], env=env, capture_output=True, timeout=30)
+        for window in found.stdout.split()[-1:]:
+            subprocess.run(["xdotool", "key", "--window", window.decode(), "Escape"], env=env, capture_output=True,
+                           timeout=30)
+        s.pump(0.5)  # also drains the terminal, so the program never waits on it
     assert s.finish(timeout=30) == 0

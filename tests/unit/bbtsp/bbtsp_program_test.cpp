@@ -345,5 +345,16 @@ TEST_F(BbtspProgram, LongNamesAreTakenWhole) {
   EXPECT_EQ(Read("abcdefghijklmnop.sol"), "  1  4  3  2\r\n");
 }
 
+// The same-file check reads names to their last letter: twelve-letter
+// names one letter apart are two files, typed or given.
+TEST_F(BbtspProgram, NamesThatDifferInTheirLastLetterAreTwoFiles) {
+  Write("abcdefgh.dis", kFourNodes);
+  EXPECT_EQ(Run("", {"abcdefgh.ls1", "abcdefgh.ls2", "abcdefgh.dis"}), 0);
+  EXPECT_EQ(Read("abcdefgh.ls2"), "  1  4  3  2\r\n") << Screen();
+  Write("abcdefgh.di1", kFourNodes);
+  EXPECT_EQ(Run("abcdefgh.di2\nabcdefgh.di3\nabcdefgh.di1\n\n"), 0);
+  EXPECT_EQ(Read("abcdefgh.di3"), "  1  4  3  2\r\n") << Screen();
+}
+
 }  // namespace
 }  // namespace tsp

@@ -238,6 +238,9 @@ constexpr Family kFamilies[] = {
     {"points in the plane", 0, 0, true, false, true},
     {"negative entries", -20, 30, false, false, false},
     {"large entries", 0, 50000000, false, false, false},
+    // Sums far past 32 bits: bounds wrap in any narrower cost.
+    {"entries near 10^9", 999000000, 1000000000, false, false, false},
+    {"entries just below the forbidding limit", kInf - 1000, kInf - 1, true, false, false},
 };
 
 TEST(BbtspFastSearch, MatchesTheReferenceEventForEvent) {
@@ -252,6 +255,22 @@ TEST(BbtspFastSearch, MatchesTheReferenceEventForEvent) {
     }
   }
   EXPECT_GT(stuck_blocks, 0) << "the negative entries should have led to stuck sub-problems";
+}
+
+// n times the largest entry on each side of the 16- and 32-bit limits,
+// the start tour through entries of that size alone.
+TEST(BbtspFastSearch, MatchesTheReferenceAtTheEdgeOfEachWidth) {
+  struct Edge {
+    int n;
+    std::int32_t largest;
+  };
+  constexpr Edge kEdges[] = {{7, 4681}, {8, 4096}, {5, 13107}, {8, 8192}, {8, 2147483647 / 8}, {8, 1 << 28}};
+  std::mt19937 gen(31);
+  for (const Edge& e : kEdges) {
+    DistanceMatrix m = bbtsp_test::RandomMatrix(gen, e.n, e.largest - 40, e.largest, false);
+    for (int i = 1; i <= e.n; ++i) m(i, i % e.n + 1) = e.largest;
+    ExpectSameSearch(m, e.n, std::to_string(e.n) + " nodes, largest entry " + std::to_string(e.largest));
+  }
 }
 
 // Every row width the packed copies take, up to 50 nodes, on instances

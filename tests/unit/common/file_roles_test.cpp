@@ -33,6 +33,7 @@ TEST(CommonFileRoles, SameFileSeesThroughSpellingsAndLinks) {
       {dir.Path("new.lst"), dir.Path("sub/../new.lst"), true},  // neither there yet
       {dir.Path("new.lst"), dir.Path("new.sol"), false},
       {a, dir.Path("missing.dis"), false},
+      {"/proc", "/sys", false},  // the same inode number (1) on two file systems
   };
   for (const Case& c : cases) EXPECT_EQ(SameFile(c.x, c.y), c.same) << c.x << " / " << c.y;
 }

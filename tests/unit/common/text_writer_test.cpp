@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -99,6 +100,21 @@ TEST(CommonTextWriter, ReplacingKeepsTheOldFileUntilClose) {
   EXPECT_EQ(no_dir.where(), "creating solutions file " + dir.Path("no/t.sol"));
 }
 
+// The file put in place has the rights a file created there would get,
+// not the owner-only ones of a temporary file.
+TEST(CommonTextWriter, ReplacingGivesTheRightsOfACreatedFile) {
+  ScratchDir dir;
+  const std::string path = dir.Write("t.sol", " 1 2 3\r\n");
+  ::chmod(path.c_str(), 0600);
+  const mode_t mask = ::umask(022);
+  TextWriter out(path, "solutions file", TextWriter::Mode::Replace);
+  out.Close();
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 int FilesIn(const std::string& dir) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
@@ -125,6 +141,52 @@ TEST(CommonTextWriterDeathTest, ReplacingLeavesNothingBehindOnAnAbruptEnd) {
   EXPECT_EXIT(end_mid_write([] { std::exit(0); }), testing::ExitedWithCode(0), "");
   EXPECT_EQ(FilesIn(dir.Path("")), 1);
   EXPECT_EQ(dir.Read("t.sol"), " 1 2 3\r\n");
+}
+
+// The new file is put in place only once it is all on the disk: a write
+// that fails at the last flush (here a file-size limit) leaves the old file.
+TEST(CommonTextWriterDeathTest, AFailingLastFlushLeavesTheOldFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ScratchDir dir;
+  const std::string path = dir.Write("t.sol", " 1 2 3\r\n");
+  const auto write_past_the_limit = [&] {
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+    std::signal(SIGXFSZ, SIG_IGN);
+    int code = 0;
+    {
+      TextWriter out(path, "solutions file", TextWriter::Mode::Replace);
+      out.WriteLine(std::string(1000, 'x'));  // held in the buffer until Close()
+      code = CaughtIoError([&] { out.Close(); }).code();
+    }
+    std::_Exit(code == 101 ? 0 : 4);
+  };
+  EXPECT_EXIT(write_past_the_limit(), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.Read("t.sol"), " 1 2 3\r\n");
+  EXPECT_EQ(FilesIn(dir.Path("")), 1);
+}
+
+// The writer's buffer is its own 64 KiB: lines up to that size cost no
+// write call before the flush.
+TEST(CommonTextWriter, WritesReachTheFileInLargeBlocks) {
+  ScratchDir dir;
+  const std::string path = dir.Path("t.lst");
+  TextWriter out(path, "list file", TextWriter::Mode::Create);
+  for (int i = 0; i < 600; ++i) out.WriteLine(std::string(98, 'x'));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  out.Close();
+  EXPECT_EQ(std::filesystem::file_size(path), 60000u);
+}
+
+// A new file that cannot take the old one's place (a folder stands
+// there) is an error, and it is removed.
+TEST(CommonTextWriter, ReplacingAFolderFailsAtClose) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.Path("d/inside"));
+  TextWriter out(dir.Path("d"), "solutions file", TextWriter::Mode::Replace);
+  out.WriteLine(" 1 2 3");
+  EXPECT_EQ(CaughtIoError([&] { out.Close(); }).where(), "writing solutions file " + dir.Path("d"));
+  EXPECT_EQ(FilesIn(dir.Path("")), 1);
 }
 
 TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {

@@ -89,21 +89,49 @@ TEST_F(EnumeratFastTest, EveryTourATieRunsPartsAgain) {
 }
 
 TEST_F(EnumeratFastTest, SumsAtTheEdgeOfEachWidth) {
-  // The largest |entry| times n just inside and just outside 16 and 32
-  // bits, where a sum of the narrower width would overflow.
-  constexpr int n = 8;
-  constexpr int kEdges[] = {32767 / n, 32767 / n + 1, std::numeric_limits<std::int32_t>::max() / n,
-                            std::numeric_limits<std::int32_t>::max() / n + 1};
-  for (const int edge : kEdges) {
+  // n times the largest |entry| on each side of the 16- and 32-bit limits;
+  // the first tour runs through entries of that size alone, so it costs the
+  // whole bound and a sum of the narrower width wraps on it.
+  struct Edge {
+    int n;
+    std::int32_t largest;
+  };
+  constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+  constexpr Edge kEdges[] = {
+      {7, 4681},                   // 32767
+      {8, 4096},                   // 32768
+      {5, 13107},                  // 65535
+      {8, 8192},                   // 65536
+      {8, kInt32Max / 8},          // 2^31 - 8, the nearest to 2^31 - 1 (a prime)
+      {8, 1 << 28},                // 2^31
+  };
+  for (const Edge& edge : kEdges) {
     for (const int sign : {1, -1}) {
-      SCOPED_TRACE(testing::Message() << "largest entry " << sign * edge);
-      DistanceMatrix m = RandomMatrix(n, edge - 40, edge, static_cast<std::uint32_t>(edge));
-      m(1, 2) = edge;
-      for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) m(i, j) *= sign;
+      SCOPED_TRACE(testing::Message() << edge.n << " nodes, largest entry " << sign * edge.largest);
+      DistanceMatrix m = RandomMatrix(edge.n, edge.largest - 40, edge.largest, static_cast<std::uint32_t>(edge.largest));
+      for (int i = 1; i <= edge.n; ++i) m(i, i % edge.n + 1) = edge.largest;
+      for (int i = 1; i <= edge.n; ++i) {
+        for (int j = 1; j <= edge.n; ++j) m(i, j) *= sign;
       }
-      ExpectSameAsPlain(Unlisted(m, n), {{3, 1 << 16}});
+      ExpectSameAsPlain(Unlisted(m, edge.n), {{3, 1 << 16}});
     }
+  }
+}
+
+TEST_F(EnumeratFastTest, TheWidthSeesTheLargestEntryInAnyRowAndColumn) {
+  // Eight entries near 4000 fit 16 bits; one of 4800 on the first tour
+  // takes its cost to 32800, past them, wherever that entry stands.
+  constexpr int n = 8;
+  struct Cell {
+    int i, j;
+  };
+  constexpr Cell kCells[] = {{1, 2}, {n - 1, n}, {n, 1}};
+  for (const Cell& cell : kCells) {
+    SCOPED_TRACE(testing::Message() << "entry 4800 at " << cell.i << ", " << cell.j);
+    DistanceMatrix m = RandomMatrix(n, 3960, 4000, 8);
+    for (int i = 1; i <= n; ++i) m(i, i % n + 1) = 4000;
+    m(cell.i, cell.j) = 4800;
+    ExpectSameAsPlain(Unlisted(m, n), {{3, 1 << 16}});
   }
 }
 

@@ -7,7 +7,8 @@
 namespace tsp {
 namespace {
 
-const char* const kTour = "NAME : t\nTYPE : TOUR\nDIMENSION : 4\nTOUR_SECTION\n3\n4 1\n2\n-1\nEOF\n";
+// Of two tours in one file the first serves.
+const char* const kTour = "NAME : t\nTYPE : TOUR\nDIMENSION : 4\nTOUR_SECTION\n3\n4 1\n2\n-1\nTOUR_SECTION\n1 3 2 4\n-1\nEOF\n";
 
 TEST(TspconvTour, ATourIsAppendedOnALineOfItsOwnStartingAtNodeOne) {
   Tspconv t;
@@ -79,6 +80,26 @@ TEST(TspconvExport, ASymmetricProblemIsATspAndAnExistingTourFileStopsAll) {
   ASSERT_EQ(t.Run({"export", "@s", "--force"}), 0) << t.Said();
   EXPECT_EQ(t.dir.Read("s.tsp").substr(0, 24), "NAME: sym\r\nTYPE: TSP\r\nDI");
   EXPECT_NE(t.dir.Read("s.2.tour"), "mine");
+}
+
+// One cell off its mirror makes the problem asymmetric, wherever it is.
+TEST(TspconvExport, AMatrixAsymmetricInOneCellIsAnAtsp) {
+  constexpr int n = 4;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      if (i == j) continue;
+      SCOPED_TRACE(testing::Message() << "cell " << i << ", " << j);
+      std::string dis = "s\r\n4\r\n";
+      for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) dis += std::to_string(r == c ? 0 : r + c + (r == i && c == j)) + " ";
+        dis += "\r\n";
+      }
+      Tspconv t;
+      t.dir.Write("s.dis", dis);
+      ASSERT_EQ(t.Run({"export", "@s"}), 0) << t.Said();
+      EXPECT_EQ(t.dir.Read("s.tsp").substr(0, 21), "NAME: s\r\nTYPE: ATSP\r\n");
+    }
+  }
 }
 
 TEST(TspconvExport, ABadTourOrAMismatchedXyFileEndsWithOne) {

@@ -99,10 +99,10 @@ TEST(TspconvImport, EveryExplicitFormatListsItsCellsInItsOrder) {
 TEST(TspconvImport, AFullMatrixKeepsItsDirections) {
   Tspconv t;
   t.dir.Write("a.atsp",
-              "NAME: a\nTYPE: ATSP\nCOMMENT: three one-way costs\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
+              "NAME: a\nTYPE: ATSP\nCOMMENT: three one-way\nCOMMENT: costs\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
               "EDGE_WEIGHT_FORMAT: FULL_MATRIX\nEDGE_WEIGHT_SECTION\n9999 1 2\n7 9999 3\n8 9 9999\nEOF\n");
   ASSERT_EQ(t.Run({"import", "@a.atsp", "@a"}), 0) << t.Said();
-  EXPECT_EQ(t.dir.Read("a.dis"), "a: three one-way costs\r\n3\r\n0 1 2\r\n7 0 3\r\n8 9 0\r\n");
+  EXPECT_EQ(t.dir.Read("a.dis"), "a: three one-way; costs\r\n3\r\n0 1 2\r\n7 0 3\r\n8 9 0\r\n");
   // No positions in the file: a layout of three points is drawn anyway.
   EXPECT_EQ(t.dir.Read("a.xy").substr(0, 15), "    3    1000\r\n");
 }
@@ -145,7 +145,7 @@ TEST(TspconvImport, WhatItCannotReadIsSaidWithTheLineAndEndsWithOne) {
        "EXPLICIT without EDGE_WEIGHT_SECTION"},
       {"a fraction in the matrix", head + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\nEDGE_WEIGHT_SECTION\n1 2.5 3\n",
        "EDGE_WEIGHT_SECTION holds 2.500, not a whole 32-bit number"},
-      {"distance beyond 32 bits", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3e12 0\n3 0 1\n",
+      {"a distance one past 32 bits", head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 2147483648 0\n3 0 1\n",
        "the distance from node 1 to node 2 does not fit in 32 bits"},
       {"a second NODE_COORD_SECTION would replace the first",
        head + "EDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3 4\n3 1 1\nNODE_COORD_SECTION\n1 5 5\n2 6 6\n3 7 7\n",
@@ -211,6 +211,38 @@ TEST(TspconvImport, ALongNameIsCutToTheNameFieldAndLargeCountsAreNamed) {
   EXPECT_EQ(t.ReadDis("big.dis").name, "big: " + std::string(55, 'c'));
   EXPECT_NE(t.Said().find("60 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"), std::string::npos)
       << t.Said();
+}
+
+// Each program's limit: at nmax it is not named, one node more and it is.
+TEST(TspconvImport, TheLimitNoteNamesThoseThatRefuseAtNmaxPlusOne) {
+  struct Case {
+    int n;
+    const char* note;  // nullptr: no note
+  } const cases[] = {
+      {20, nullptr},
+      {21, "21 nodes: refused by enumerat (at most 20)"},
+      {50, "50 nodes: refused by enumerat (at most 20)"},
+      {51, "51 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"},
+      {100, "100 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"},
+      {101, "101 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20)"},
+      {200, "200 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20)"},
+      {201, "201 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20), "
+            "display (at most 200)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    std::string nodes;
+    for (int v = 1; v <= c.n; ++v) nodes += std::to_string(v) + " " + std::to_string(v % 7) + " " + std::to_string(v) + "\n";
+    Tspconv t;
+    t.dir.Write("big.tsp", "NAME: big\nDIMENSION: " + std::to_string(c.n) +
+                               "\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" + nodes);
+    ASSERT_EQ(t.Run({"import", "@big.tsp", "@big"}), 0) << t.Said();
+    // The last thing said; blanks dropped, as a long line wraps at one.
+    const auto unspaced = [](std::string s) { return std::erase(s, ' '), s; };
+    const std::string said = unspaced(t.Said());
+    const std::string last = unspaced(c.note == nullptr ? "wrote big.xy: from NODE_COORD_SECTION" : c.note);
+    EXPECT_TRUE(said.ends_with(last)) << t.Said();
+  }
 }
 
 TEST(TspconvXy, TheXyFileGivesRoundedEuclideanDistances) {

@@ -6,6 +6,7 @@
 #include "common/program_exit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "common/tour.h"
 #include "platform/number_format.h"
 #include "platform/test_backend.h"
+#include "workbench/batch_report.h"
 #include "workbench/variant.h"
 #include "workbench/workbench_program.h"
 #include "workbench_test_support.h"
@@ -140,14 +142,48 @@ TEST(Batch, TheSameSeedGivesTheSameFilesOnAnyThreadCount) {
   }
 }
 
+// A CSV row, its columns as numbers.
+struct CsvRow {
+  std::string start;
+  std::int64_t run, start_cost, final_cost, applied, scans;
+};
+
+std::vector<CsvRow> CsvRows(const Lines& lines) {
+  std::vector<CsvRow> rows;
+  for (std::size_t r = 1; r < lines.size(); ++r) {
+    std::istringstream in(lines[r]);
+    std::string field[6];
+    for (std::string& f : field) std::getline(in, f, ',');
+    rows.push_back({field[1], std::stoll(field[0]), std::stoll(field[2]), std::stoll(field[3]), std::stoll(field[4]),
+                    std::stoll(field[5])});
+  }
+  return rows;
+}
+
+// The number after `label` in `text`.
+double NumberAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << label << " in " << text;
+  return at == std::string::npos ? 0.0 : std::stod(text.substr(at + label.size()));
+}
+
 // Every logged tour is a permutation no move improves, at the cost the line
-// gives; the CSV has one row per run, agrees with the logged lines, and its
-// minimum is the shortest cycle.
+// gives; every CSV column agrees with the start tours and the logged lines;
+// the summary is what the CSV gives.
 TEST(Batch, LoggedToursAreLocalOptimaAndTheCsvAgrees) {
+  constexpr int kStarts = 5;
+  double widest_spread = 0;
   for (const WorkbenchVariant* v : {&Opt3Variant(), &Opt2Variant()}) {
     SCOPED_TRACE(v->program);
     Batch b;
-    b.WriteStartTours(5, 3);
+    b.WriteStartTours(kStarts, 3);
+    std::vector<Tour> starts;
+    for (const std::string& line : ReadLinesCp437(b.sol)) {
+      std::istringstream in(line);
+      starts.emplace_back(1, 0);
+      for (int node; in >> node;) starts.back().push_back(node);
+    }
+    ASSERT_EQ(starts.size(), static_cast<std::size_t>(kStarts));
     ASSERT_EQ(b.Command(*v, {"--runs", "120", "--seed", "5", "--csv", b.csv}), 0);
     const DistanceMatrix m = RandomMatrix(kNodes, true, 2024);
     const std::unique_ptr<ImprovementStep> step = v->make_step(m, kNodes);
@@ -163,37 +199,57 @@ TEST(Batch, LoggedToursAreLocalOptimaAndTheCsvAgrees) {
       EXPECT_EQ(step->FindBestMove(next.data(), count), 0) << l.run;
     }
 
-    const Lines rows = ReadLinesCp437(b.csv);
-    ASSERT_EQ(rows.size(), 121u);
-    EXPECT_EQ(rows[0], "run,start,start_cost,final_cost,applied_moves,scans");
-    std::int64_t min_cost = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-      std::istringstream in(rows[r]);
-      std::string run, start, start_cost, final_cost, applied, scans;
-      std::getline(in, run, ',');
-      std::getline(in, start, ',');
-      std::getline(in, start_cost, ',');
-      std::getline(in, final_cost, ',');
-      std::getline(in, applied, ',');
-      std::getline(in, scans, ',');
-      EXPECT_EQ(run, std::to_string(r));
-      EXPECT_EQ(start, r <= 5 ? "file" : r == 6 ? "switch" : "random") << r;
-      EXPECT_EQ(std::stoll(scans), std::stoll(applied) + 1) << r;
-      EXPECT_GE(std::stoll(start_cost), std::stoll(final_cost)) << r;
-      min_cost = std::min<std::int64_t>(min_cost, std::stoll(final_cost));
+    const Lines lines = ReadLinesCp437(b.csv);
+    ASSERT_EQ(lines.size(), 121u);
+    EXPECT_EQ(lines[0], "run,start,start_cost,final_cost,applied_moves,scans");
+    const std::vector<CsvRow> rows = CsvRows(lines);
+    const bool switch_keeps_tour = !v->shuffle_every_run;
+    for (const CsvRow& row : rows) {
+      const std::size_t r = static_cast<std::size_t>(row.run);
+      ASSERT_EQ(r, &row - rows.data() + 1u);
+      EXPECT_EQ(row.start, r <= kStarts ? "file" : r == kStarts + 1 ? "switch" : "random") << r;
+      if (r <= kStarts) {
+        EXPECT_EQ(row.start_cost, TourCost(m, starts[r - 1], kNodes)) << r;
+      }
+      // opt3's switch run starts from the run before's local optimum.
+      if (r == kStarts + 1 && switch_keeps_tour) {
+        EXPECT_EQ(row.start_cost, rows[r - 2].final_cost);
+        EXPECT_EQ(row.applied, 0);
+      }
+      EXPECT_EQ(row.scans, row.applied + 1) << r;
+      EXPECT_EQ(row.start_cost > row.final_cost, row.applied > 0) << r << ": every applied move gains";
+      EXPECT_GE(row.start_cost, row.final_cost) << r;
       for (const Batch::Logged& l : logged) {
-        if (l.run == static_cast<std::int64_t>(r)) {
-          EXPECT_EQ(std::to_string(l.cost), final_cost);
+        if (l.run == row.run) {
+          EXPECT_EQ(l.cost, row.final_cost) << r;
         }
       }
     }
+
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    double sum = 0;
+    for (const CsvRow& row : rows) {
+      best = std::min(best, row.final_cost);
+      sum += static_cast<double>(row.final_cost);
+    }
+    const double mean = sum / static_cast<double>(rows.size());
+    double squares = 0;
+    for (const CsvRow& row : rows) squares += (static_cast<double>(row.final_cost) - mean) * (static_cast<double>(row.final_cost) - mean);
+    const double spread = std::sqrt(squares / static_cast<double>(rows.size() - 1));
+    const auto reached = std::count_if(rows.begin(), rows.end(), [&](const CsvRow& row) { return row.final_cost == best; });
     const Lines list = ReadLinesCp437(b.list);
-    EXPECT_EQ(list.back().substr(0, 17), std::string(8, ' ') + FormatInt(min_cost, 9));
-    // The summary: the best cost and the seed, on the screen (standard output).
-    const std::string best = "best cost " + std::to_string(min_cost) + ",";
-    EXPECT_EQ(b.tp.screen().RowText(2).substr(0, best.size()), best);
+    EXPECT_EQ(list.back().substr(0, 17), std::string(8, ' ') + FormatInt(best, 9));
+    // The summary on the screen (standard output).
+    EXPECT_EQ(b.tp.screen().RowText(2),
+              "best cost " + std::to_string(best) + ", reached by " + std::to_string(reached) + " of 120 runs");
+    const std::string optima = b.tp.screen().RowText(3);
+    EXPECT_NEAR(NumberAfter(optima, "local optima: mean "), mean, 0.0051);
+    EXPECT_NEAR(NumberAfter(optima, "spread (standard deviation) "), spread, 0.0051);
+    widest_spread = std::max(widest_spread, spread);
     EXPECT_EQ(b.tp.screen().RowText(4), "seed 5");
   }
+  // Wide enough that n and n - 1 differ in the printed digits.
+  EXPECT_GT(widest_spread, 2.0);
 }
 
 // Each fault is one line for standard error that names the option and
@@ -207,6 +263,8 @@ TEST(Batch, RefusedCommandLinesGiveOneLineAndExitCodeTwo) {
       {{"--runs", "x"}, "--runs x is not a whole number from 1 to 1000000000000"},
       {{"--seed", "-1"}, "--seed -1 is not a whole number from 0 to 18446744073709551615"},
       {{"--csv", "a.csv"}, "option --csv needs --runs"},
+      {{"--plot", "a.png"}, "option --plot needs --runs"},
+      {{"--threads", "4"}, "option --threads needs --runs"},
       {{"--runs", "5", "--threads", "0"}, "--threads 0 is not a whole number from 1 to 1024"},
       {{"--runs", "5", "--plot", "a\nb.png"}, "option --plot needs a file name without a line end"},
       {{"--runs", "5", "--csv", ""}, "option --csv needs a file name"},
@@ -236,6 +294,29 @@ TEST(Batch, RefusedCommandLinesGiveOneLineAndExitCodeTwo) {
                          }),
             kExitUsage);
   EXPECT_EQ(bare.record().reports, std::vector<std::string>{"opt2: option --runs needs a value; see opt2 --help"});
+}
+
+// Outputs that cannot be written end the batch with their error, never a
+// silent success.
+TEST(Batch, ACsvOrPlotThatCannotBeWrittenIsAnError) {
+  Batch b;
+  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", "/dev/full"}), 101);
+  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--plot", b.dir.path("no/such.png")}), 1);
+  EXPECT_NE(b.tp.screen().PlainText().find("No plot: gnuplot failed"), std::string::npos) << b.tp.screen().PlainText();
+}
+
+TEST(BatchProgress, TheBarShowsTheRunsDoneTheBestAndTheTimeLeft) {
+  struct Case {
+    std::int64_t done, total, best;
+    double seconds;
+    const char* line;
+  } const cases[] = {
+      {0, 100, 0, 0.0, "[........................] 0/100  0.0 runs/s"},
+      {25, 100, 1234, 5.0, "[######..................] 25/100  best 1234  5.0 runs/s  15 s left"},
+      {99, 100, -7, 9.9, "[#######################.] 99/100  best -7  10.0 runs/s  0 s left"},
+      {100, 100, 7, 20.0, "[########################] 100/100  best 7  5.0 runs/s  0 s left"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgressLine(c.done, c.total, c.best, c.seconds), c.line);
 }
 
 TEST(Batch, TheCsvFileMayNotBeOneOfTheRunsFiles) {
