@@ -55,9 +55,30 @@ struct Appending {
   bool open_line = false;
 };
 
+// Opens without blocking, so that a FIFO cannot hang the open, and keeps
+// only what a write cannot hang on or pour away: a regular file or a
+// character device (/dev/null, a terminal). -1 with errno set on failure,
+// ENODEV for any other kind of file.
+int OpenForWriting(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A FIFO nobody reads refuses a non-blocking open for writing.
+    if (errno == ENXIO) errno = ENODEV;
+    return -1;
+  }
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
+  if (!ok || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = ok ? errno : ENODEV;
+    return -1;
+  }
+  return fd;
+}
+
 Appending OpenForAppend(const std::string& path) {
   Appending a;
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  const int fd = OpenForWriting(path, O_RDWR | O_APPEND);
   if (fd < 0) return a;
   auto fail = [&] {
     const int err = errno;
@@ -99,13 +120,46 @@ int CreateBeside(const std::string& path, std::string& made) {
   return fd;
 }
 
+// A new file, or an old one emptied: truncated only once it is known to be
+// a regular file.
+int OpenForCreate(const std::string& path) {
+  const int fd = OpenForWriting(path, O_WRONLY | O_CREAT);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+// The name stands for something that is there and no regular file: a
+// rename would put the new file in the place of a device or a FIFO.
+bool IsThereIrregular(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 }  // namespace
+
+// "opening list file q.lst, which is not a regular file" for ENODEV.
+std::string TextWriter::OpenFailure(int err, const std::string& verb) const {
+  if (err == ENODEV) return "opening " + label_ + " " + path_ + ", which is not a regular file";
+  return verb + " " + label_ + " " + path_;
+}
 
 TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : path_(path), label_(std::move(label)) {
   if (mode == Mode::Create) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw IoError(IoCodeFromOpenErrno(errno, path_, true), "creating " + label_ + " " + path_);
+    const int fd = OpenForCreate(path);
+    if (fd >= 0) file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      const int err = errno;
+      if (fd >= 0) ::close(fd);
+      throw IoError(OpenCode(err), OpenFailure(err, "creating"));
+    }
   } else if (mode == Mode::Replace) {
+    if (IsThereIrregular(path)) throw IoError(io_code::kAccessDenied, OpenFailure(ENODEV, "creating"));
     std::string made;
     const int fd = CreateBeside(path, made);
     if (fd >= 0) {
@@ -124,13 +178,17 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
     if (file_ == nullptr) {
       const int err = errno;
       if (a.fd >= 0) ::close(a.fd);
-      throw IoError(IoCodeFromOpenErrno(err, path_, true), "appending to " + label_ + " " + path_);
+      throw IoError(OpenCode(err), OpenFailure(err, "appending to"));
     }
     std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
     if (a.open_line) WriteLine();
     return;
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+}
+
+int TextWriter::OpenCode(int err) const {
+  return err == ENODEV ? io_code::kAccessDenied : IoCodeFromOpenErrno(err, path_, true);
 }
 
 TextWriter::~TextWriter() {

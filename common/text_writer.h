@@ -19,8 +19,11 @@ class TextWriter {
   // beside the old one and puts it in the old one's place at Close(): until
   // then (and for good when the writer is dropped unclosed, or the program
   // ends by a signal or exit()) the old file stays as it was and the new
-  // one is removed. A failure throws IoError ("creating list file X",
-  // "appending to ...").
+  // one is removed. Every open is made without blocking and keeps only a
+  // regular file or a character device (/dev/null): a FIFO, a folder or a
+  // socket throws IoError 5 ("creating csv file q, which is not a regular
+  // file"), and Replace takes no device either. Any failure throws IoError
+  // ("creating list file X", "appending to ...").
   TextWriter(const std::string& path, std::string label, Mode mode);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -39,6 +42,8 @@ class TextWriter {
 
  private:
   void Fail(int err);
+  int OpenCode(int err) const;
+  std::string OpenFailure(int err, const std::string& verb) const;
   std::string path_;
   std::string label_;
   std::FILE* file_ = nullptr;
