@@ -151,9 +151,13 @@ void ExperimentPlot::FlushPending() {
   pending_.clear();
 }
 
-std::optional<std::string> ExperimentPlot::Draw(const std::string& title) {
+void ExperimentPlot::FinishData() {
   EndGroup();
   FlushPending();
+}
+
+std::optional<std::string> ExperimentPlot::Draw(const std::string& title) {
+  FinishData();
   if (write_failed_) return "the plot data could not be written to " + data_name_;
   std::string script_name = TempPattern("plot-script");
   const int fd = mkstemp(script_name.data());

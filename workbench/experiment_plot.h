@@ -46,6 +46,9 @@ class ExperimentPlot {
   ExperimentPlot& operator=(const ExperimentPlot&) = delete;
 
   void Add(std::int64_t run, std::int64_t cost);
+  // Puts every row so far into the data file (Draw does it first).
+  void FinishData();
+  const std::string& data_name() const { return data_name_; }
   // Runs gnuplot on the data so far into a temporary picture; the reason
   // when it failed, else nothing. Then copies the picture to the plot
   // file: a failed write there throws IoError.

@@ -17,6 +17,7 @@
 #include "common/tour.h"
 #include "platform/number_format.h"
 #include "platform/test_backend.h"
+#include "workbench/batch_report.h"
 #include "workbench/variant.h"
 #include "workbench/workbench_program.h"
 #include "workbench_test_support.h"
@@ -244,6 +245,21 @@ TEST(Batch, TheCsvFileMayNotBeOneOfTheRunsFiles) {
   ASSERT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", b.data}), kExitRefused);
   EXPECT_EQ(ReadBytes(b.data), data_before);
   EXPECT_FALSE(std::filesystem::exists(b.list));
+}
+
+// The gaps are the share above the optimum, of the best and of the mean;
+// without --optimum the summary has no such line.
+TEST(Batch, TheSummaryGivesTheGapsToAKnownOptimum) {
+  OptimaStatistics o;
+  for (std::int64_t cost : {404, 404, 417}) o.Add(cost);
+  BatchSummary s{"opt3", 3, o, 1.0, 7, 1, std::nullopt};
+  const std::vector<std::string> plain = SummaryLines(s);
+  s.optimum = 400;
+  std::vector<std::string> with = SummaryLines(s);
+  ASSERT_EQ(with.size(), plain.size() + 1);
+  EXPECT_EQ(with[with.size() - 2], "gap to the optimum 400: best 1.00 %, mean 2.08 %");
+  with.erase(with.end() - 2);
+  EXPECT_EQ(with, plain);
 }
 
 }  // namespace
