@@ -106,7 +106,9 @@ std::string PlotScript(const PlotRequest& r) {
 }
 
 ExperimentPlot::ExperimentPlot(std::string png, std::int64_t runs_asked, std::optional<std::int64_t> optimum)
-    : png_(std::move(png)), optimum_(optimum), group_runs_(std::max<std::int64_t>(1, (runs_asked + kPlotGroups - 1) / kPlotGroups)) {
+    : png_(std::move(png)),
+      optimum_(optimum),
+      group_runs_(std::max<std::int64_t>(1, (runs_asked + kPlotGroups - 1) / kPlotGroups)) {
   std::string name = TempPattern("plot-data");
   data_fd_ = mkstemp(name.data());
   if (data_fd_ < 0) throw IoError(errno == EACCES ? 5 : 3, "creating the plot data " + name);
