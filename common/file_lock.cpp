@@ -8,23 +8,54 @@
 #include <cerrno>
 
 #include "common/start_up.h"
+#include "common/text_writer.h"
 
 namespace tsp {
 namespace {
 
 constexpr int kNoFile = -1;
 
+int LockWhole(int fd, bool wait) {
+  int r;
+  do {
+    r = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  return r;
+}
+
+// A missing `name` made already locked: a file beside it is locked, then
+// linked in under the name, so no other run can find it unlocked and take
+// it for an old file. kNoFile with errno EEXIST when the name is taken.
+int MakeLocked(const std::string& name) {
+  std::string beside;
+  const int fd = CreateBeside(name, beside);
+  if (fd < 0) return kNoFile;
+  const bool linked = LockWhole(fd, false) == 0 && ::link(beside.c_str(), name.c_str()) == 0;
+  const int err = errno;
+  ::unlink(beside.c_str());
+  if (linked) return fd;
+  ::close(fd);
+  errno = err;
+  return kNoFile;
+}
+
 // Opens `name` without blocking (a FIFO must not hang the open) and without
-// truncating; `made` tells that this open created it. kNoFile when it
-// cannot be opened or is no regular file.
+// truncating; `made` tells that this call created it, locked. kNoFile when
+// it cannot be opened or is no regular file.
 int OpenRegular(const std::string& name, bool& made) {
   made = false;
-  int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = MakeLocked(name);
   if (fd >= 0) {
     made = true;
     return fd;
   }
-  if (errno != EEXIST) return kNoFile;
+  // A folder without the right to add a file, or a file system without
+  // links: the name is made, or opened, directly.
+  if (errno != EEXIST) fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    made = true;
+    return fd;
+  }
   fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kNoFile;
   struct stat st {};
@@ -41,14 +72,6 @@ bool StillNamed(int fd, const std::string& name) {
   struct stat by_fd {}, by_name {};
   return ::fstat(fd, &by_fd) == 0 && ::stat(name.c_str(), &by_name) == 0 && by_fd.st_dev == by_name.st_dev &&
          by_fd.st_ino == by_name.st_ino;
-}
-
-int LockWhole(int fd, bool wait) {
-  int r;
-  do {
-    r = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
-  } while (r != 0 && errno == EINTR);
-  return r;
 }
 
 }  // namespace

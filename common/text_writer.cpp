@@ -107,18 +107,6 @@ Appending OpenForAppend(const std::string& path) {
   return a;
 }
 
-// A new file in the folder of `path`, with the rights a file created there
-// would get. -1 with errno set on failure.
-int CreateBeside(const std::string& path, std::string& made) {
-  const std::size_t slash = path.rfind('/');
-  made = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".tsp-new-XXXXXX";
-  const int fd = ::mkstemp(made.data());
-  if (fd < 0) return -1;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  return fd;
-}
 
 // A new file, or an old one emptied: truncated only once it is known to be
 // a regular file.
@@ -142,6 +130,17 @@ bool IsThereIrregular(const std::string& path) {
 }
 
 }  // namespace
+
+int CreateBeside(const std::string& path, std::string& made) {
+  const std::size_t slash = path.rfind('/');
+  made = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".tsp-new-XXXXXX";
+  const int fd = ::mkstemp(made.data());
+  if (fd < 0) return -1;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  return fd;
+}
 
 // "opening list file q.lst, which is not a regular file" for ENODEV.
 std::string TextWriter::OpenFailure(int err, const std::string& verb) const {

@@ -10,6 +10,11 @@ namespace tsp {
 
 class PendingFile;
 
+// A new file in the folder of `path` (".tsp-new-XXXXXX"), with the rights a
+// file created there would get; its name in `made`. -1 with errno set on
+// failure.
+int CreateBeside(const std::string& path, std::string& made);
+
 class TextWriter {
  public:
   enum class Mode { Create, Append, Replace };
