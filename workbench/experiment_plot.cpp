@@ -96,6 +96,8 @@ std::string PlotScript(const PlotRequest& r) {
   s += "\n";
   s += "set xlabel 'final cost (local optimum)'\nset ylabel 'runs'\n";
   s += "set style fill solid 0.6 border -1\n";
+  // Above the boxes, so a tall bin never hides the legend.
+  s += "set key opaque\n";
   s += "bin = " + std::to_string(bin) + ".0\n";
   s += "set boxwidth bin * 0.9\n";
   s += "plot " + data + " using (bin * floor($2 / bin) + bin / 2):4 smooth frequency with boxes lc rgb '#4a7ab8' "
