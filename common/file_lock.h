@@ -22,11 +22,12 @@ class FileLocks final : public ExitGuard {
   FileLocks& operator=(const FileLocks&) = delete;
 
   // Locks `name` (the `label` file) until the end of the run, creating it
-  // empty when it is missing; an existing file is never truncated. True
-  // when this call made the file: it is new, whatever it holds later. When
-  // another run holds the file, and not waiting, refuses on a cleared
-  // screen ("The list file a.lst is in use by another run"). A name that cannot be opened, or that
-  // is no regular file, is left to the opening rules of the caller.
+  // empty, and already locked, when it is missing; an existing file is
+  // never truncated. True when this call made the file: it holds no old
+  // lines. When another run holds the file, and not waiting, refuses on a
+  // cleared screen ("The list file a.lst is in use by another run"). A
+  // name that cannot be opened, or that is no regular file, is left to the
+  // opening rules of the caller.
   bool Lock(Platform& platform, const std::string& label, const std::string& name);
 
   void RestoreFromSignal(int) noexcept override { RemoveMadeEmpty(); }
