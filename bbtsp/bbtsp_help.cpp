@@ -10,7 +10,7 @@ std::vector<std::string> BbtspUsageLines() {
 
 ProgramInfo BbtspInfo() {
   return {"bbtsp",
-          {},
+          {{}, {"--wait"}, false},
           BbtspUsageLines(),
           WithCommonOptions("bbtsp", {
               "A depth-first branch and bound on the cost matrix: row and column",
@@ -27,6 +27,8 @@ ProgramInfo BbtspInfo() {
               "Keys: before the search it waits at \"Press any key\": any key starts it.",
               "",
               "Options:",
+              "  --wait     wait for a list or solutions file another run holds",
+              "             (without it such a run is refused)",
           })};
 }
 

@@ -9,7 +9,10 @@
 #include "bbtsp/negative_row_shift.h"
 #include "bbtsp/progress_display.h"
 #include "common/distance_matrix.h"
+#include "common/file_lock.h"
 #include "common/file_roles.h"
+#include "common/program_exit.h"
+#include "common/program_help.h"
 #include "common/program_main.h"
 #include "common/solutions_file.h"
 #include "common/start_up.h"
@@ -34,8 +37,9 @@ const TitleBlock kTitle{
 };
 
 struct BbtspState {
-  explicit BbtspState(Platform& p) : platform(p) {}
+  BbtspState(Platform& p, bool wait_for_files) : platform(p), locks(wait_for_files) {}
   Platform& platform;
+  FileLocks locks;  // the list and solutions files, for the whole run
   std::optional<TextWriter> list;
   std::string solutions_name;
   std::optional<TextReader> solutions_in;  // open while its tours are read
@@ -64,14 +68,25 @@ void ShowUsage(Platform& platform) {
 void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
   static constexpr const char* kRoles[] = {"list file", "solutions file", "data file"};
   FileRoles roles;
+  bool solutions_made = false;
+  // The list and solutions files are locked before either is touched.
+  auto lock = [&](std::size_t k, const std::string& name) {
+    if (k > 1) return;
+    const bool made = st.locks.Lock(st.platform, kRoles[k], name);
+    if (k == 1) solutions_made = made;
+  };
   for (std::size_t k = 0; k < args.size(); ++k) {
     roles.Claim(st.platform, kRoles[k], args[k]);
   }
+  for (std::size_t k = 0; k < args.size(); ++k) lock(k, args[k]);
   auto ask = [&](std::size_t k, int row, const char* prompt) {
     std::optional<std::string> given;
     if (!args.empty()) given = args[k];
     std::string name = AskFileName(st.platform, 20, row, prompt, given);
-    if (args.empty()) roles.Claim(st.platform, kRoles[k], name);
+    if (args.empty()) {
+      roles.Claim(st.platform, kRoles[k], name);
+      lock(k, name);
+    }
     return name;
   };
   const std::string list_name = ask(0, 12, kListFileLabel);
@@ -82,7 +97,9 @@ void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
   st.list->WriteLine(kListFileLabel + list_name);
 
   st.solutions_name = ask(1, 14, kSolutionsFileLabel);
-  if (TextReader::Exists(st.solutions_name, "solutions file")) st.solutions_in.emplace(st.solutions_name, "solutions file");
+  if (!solutions_made && TextReader::Exists(st.solutions_name, "solutions file")) {
+    st.solutions_in.emplace(st.solutions_name, "solutions file");
+  }
   st.list->WriteLine(kSolutionsFileLabel + st.solutions_name);
 
   const std::string data_name = ask(2, 16, kDataFileLabel);
@@ -155,12 +172,16 @@ void WaitForStart(Platform& platform) {
   platform.WaitForAnyKey();
 }
 
-void Report(BbtspState& st, const SearchResult& result) {
+// The report. A tour through a forbidden edge is no answer: it is marked as
+// such, kept out of the solutions file, and the run ends as refused input.
+void Report(BbtspState& st, const SearchResult& result, bool forbidden) {
   const std::string tour_line = TourText(result.tour, st.problem.n);
-  const std::string cost_line = "cost = " + FormatInt(result.cost);
+  const std::string cost_line =
+      "cost = " + FormatInt(result.cost) + (forbidden ? " (the cheapest tour through forbidden edges)" : "");
+  const char* heading = forbidden ? "No tour without a forbidden edge:" : "Shortest cycle:";
   TextScreen& screen = st.platform.screen();
   screen.LineEnd();
-  screen.WriteLine("Shortest cycle:");
+  screen.WriteLine(heading);
   screen.WriteLine(tour_line);
   screen.WriteLine(cost_line);
   screen.WriteLine();
@@ -169,21 +190,34 @@ void Report(BbtspState& st, const SearchResult& result) {
   list.WriteLine();
   list.WriteLine();
   list.WriteLine("counter = " + FormatInt(result.calls, 6));
-  list.WriteLine("Shortest cycle:");
+  list.WriteLine(heading);
   list.WriteLine(tour_line);
   list.WriteLine(cost_line);
   list.WriteLine();
 
-  WriteTour(*st.solutions_out, result.tour, st.problem.n);
+  if (!forbidden) WriteTour(*st.solutions_out, result.tour, st.problem.n);
   st.list->Close();
   st.solutions_out->Close();
+  if (forbidden) st.platform.ReportLine("No tour without a forbidden edge: " + cost_line);
+}
+
+// When every tour takes a forbidden edge, the search finds none: a second
+// search, with only the largest entry forbidden, finds the cheapest tour
+// through them.
+SearchResult CheapestThroughForbidden(const DistanceMatrix& searched, int n, const Tour& start,
+                                      SearchObserver& observer) {
+  DistanceMatrix open = searched;
+  constexpr std::int32_t kLargest = INT32_MAX;
+  for (int i = 1; i <= n; ++i) open(i, i) = kLargest;
+  return SolveByBranchAndBound(open, n, kLargest, start, observer);
 }
 
 }  // namespace
 
 int RunBbtsp(Platform& platform, const std::vector<std::string>& command_line) {
-  const auto parsed = ParseLeadingOptions(command_line, OptionSet{});
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);  // no option takes a value
+  const auto parsed = ParseLeadingOptions(command_line, BbtspInfo().options);
+  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("bbtsp", *why));
+  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
   if (!options.unknown.empty()) {
     ShowUsage(platform);
     return kExitUsage;
@@ -193,7 +227,7 @@ int RunBbtsp(Platform& platform, const std::vector<std::string>& command_line) {
     ShowUsage(platform);
     return kExitUsage;
   }
-  BbtspState st(platform);
+  BbtspState st(platform, options.Has("--wait"));
   ShowTitleBlock(platform, kTitle);
   OpenFiles(st, args);
   WriteProblemHead(st);
@@ -209,9 +243,15 @@ int RunBbtsp(Platform& platform, const std::vector<std::string>& command_line) {
 
   ProgressDisplay progress(platform.screen(), *st.list, shift.cost_offset);
   SearchResult result = SolveByBranchAndBound(searched, st.problem.n, infinity, st.start, progress);
+  const bool forbidden = TakesForbiddenCell(searched, st.problem.n, infinity, result.tour);
+  if (forbidden) {
+    const std::int64_t calls = result.calls;
+    result = CheapestThroughForbidden(searched, st.problem.n, result.tour, progress);
+    result.calls += calls;
+  }
   result.cost = TourCost(st.problem.matrix, result.tour, st.problem.n);
-  Report(st, result);
-  return 0;
+  Report(st, result, forbidden);
+  return forbidden ? kExitRefused : 0;
 }
 
 }  // namespace tsp

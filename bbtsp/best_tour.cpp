@@ -1,18 +1,26 @@
 #include "bbtsp/best_tour.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace tsp {
 
-BestTour BestTourFromStart(const DistanceMatrix& m, int n, const Tour& start) {
+bool TakesForbiddenCell(const DistanceMatrix& m, int n, std::int32_t infinity, const Tour& tour) {
+  for (int k = 1; k <= n; ++k) {
+    if (m(tour[k], tour[k == n ? 1 : k + 1]) >= infinity) return true;
+  }
+  return false;
+}
+
+BestTour BestTourFromStart(const DistanceMatrix& m, int n, std::int32_t infinity, const Tour& start) {
   if (n < 2 || n > kBbtspMaxNodes || m.capacity() < n) {
     throw std::invalid_argument("branch and bound needs 2 to 50 nodes, not " + std::to_string(n));
   }
   if (start.size() < static_cast<std::size_t>(n) + 1) throw std::invalid_argument("start tour: fewer than n nodes");
   if (auto fault = TourFault(start, n)) throw std::invalid_argument("start tour: " + *fault);
   BestTour best;
-  best.cost = TourCost(m, start, n);
+  best.cost = TakesForbiddenCell(m, n, infinity, start) ? INT64_MAX : TourCost(m, start, n);
   best.next[start[n]] = static_cast<std::uint8_t>(start[1]);
   for (int k = 1; k < n; ++k) best.next[start[k]] = static_cast<std::uint8_t>(start[k + 1]);
   return best;

@@ -22,10 +22,14 @@ struct BestTour {
   std::int64_t cost = 0;
 };
 
-// The start tour as the first best tour; its cost is the first bound.
-// Throws std::invalid_argument unless 2 <= n <= 50 and the tour is a
-// permutation of 1..n.
-BestTour BestTourFromStart(const DistanceMatrix& m, int n, const Tour& start);
+// The start tour as the first best tour; its cost is the first bound,
+// unless it takes a cell at or above `infinity`: then any tour found
+// replaces it, however dear. Throws std::invalid_argument unless
+// 2 <= n <= 50 and the tour is a permutation of 1..n.
+BestTour BestTourFromStart(const DistanceMatrix& m, int n, std::int32_t infinity, const Tour& start);
+
+// Whether the tour takes a cell at or above `infinity`.
+bool TakesForbiddenCell(const DistanceMatrix& m, int n, std::int32_t infinity, const Tour& tour);
 
 // A leaf of two open rows: the fixed edges of `working` plus the pairing of
 // the two rows with the two columns that is not closing (the closing one is

@@ -327,7 +327,7 @@ TSP_SEARCH_CLONES void RunSearch(FastSearch<Lanes>& search, BestTour& best) { se
 
 SearchResult SolveByBranchAndBound(DistanceMatrix& m, int n, std::int32_t infinity, const Tour& start,
                                    SearchObserver& observer) {
-  BestTour best = BestTourFromStart(m, n, start);
+  BestTour best = BestTourFromStart(m, n, infinity, start);
   FastSearch<Lanes> search(m, n, infinity, observer);
   RunSearch(search, best);
   return FinishSolve(m, n, best, search.calls(), search.max_depth());

@@ -80,7 +80,7 @@ struct ReferenceSearch {
 
 SearchResult SolveByBranchAndBoundReference(DistanceMatrix& m, int n, std::int32_t infinity, const Tour& start,
                                             SearchObserver& observer) {
-  ReferenceSearch search{m, n, infinity, observer, BestTourFromStart(m, n, start)};
+  ReferenceSearch search{m, n, infinity, observer, BestTourFromStart(m, n, infinity, start)};
   const NodeVector all = AllNodes(n);
   search.BranchAndBound(0, 0, all, all);
   return FinishSolve(m, n, search.best, search.calls, search.max_depth);

@@ -55,9 +55,30 @@ struct Appending {
   bool open_line = false;
 };
 
+// Opens without blocking, so that a FIFO cannot hang the open, and keeps
+// only what a write cannot hang on or pour away: a regular file or a
+// character device (/dev/null, a terminal). -1 with errno set on failure,
+// ENODEV for any other kind of file.
+int OpenForWriting(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A FIFO nobody reads refuses a non-blocking open for writing.
+    if (errno == ENXIO) errno = ENODEV;
+    return -1;
+  }
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
+  if (!ok || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = ok ? errno : ENODEV;
+    return -1;
+  }
+  return fd;
+}
+
 Appending OpenForAppend(const std::string& path) {
   Appending a;
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  const int fd = OpenForWriting(path, O_RDWR | O_APPEND);
   if (fd < 0) return a;
   auto fail = [&] {
     const int err = errno;
@@ -86,8 +107,30 @@ Appending OpenForAppend(const std::string& path) {
   return a;
 }
 
-// A new file in the folder of `path`, with the rights a file created there
-// would get. -1 with errno set on failure.
+
+// A new file, or an old one emptied: truncated only once it is known to be
+// a regular file.
+int OpenForCreate(const std::string& path) {
+  const int fd = OpenForWriting(path, O_WRONLY | O_CREAT);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+// The name stands for something that is there and no regular file: a
+// rename would put the new file in the place of a device or a FIFO.
+bool IsThereIrregular(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
 int CreateBeside(const std::string& path, std::string& made) {
   const std::size_t slash = path.rfind('/');
   made = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".tsp-new-XXXXXX";
@@ -99,13 +142,24 @@ int CreateBeside(const std::string& path, std::string& made) {
   return fd;
 }
 
-}  // namespace
+// The error of a failed open, with the system's reason; "opening list file
+// q.lst, which is not a regular file" for ENODEV.
+IoError TextWriter::OpenFailure(int err, const std::string& verb) const {
+  if (err == ENODEV) return IoError(io_code::kAccessDenied, "opening " + label_ + " " + path_ + ", which is not a regular file");
+  return OpenError(err, path_, true, verb + " " + label_ + " " + path_);
+}
 
 TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : path_(path), label_(std::move(label)) {
   if (mode == Mode::Create) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw OpenError(errno, path_, true, "creating " + label_ + " " + path_);
+    const int fd = OpenForCreate(path);
+    if (fd >= 0) file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      const int err = errno;
+      if (fd >= 0) ::close(fd);
+      throw OpenFailure(err, "creating");
+    }
   } else if (mode == Mode::Replace) {
+    if (IsThereIrregular(path)) throw OpenFailure(ENODEV, "creating");
     std::string made;
     const int fd = CreateBeside(path, made);
     if (fd >= 0) {
@@ -124,7 +178,7 @@ TextWriter::TextWriter(const std::string& path, std::string label, Mode mode) : 
     if (file_ == nullptr) {
       const int err = errno;
       if (a.fd >= 0) ::close(a.fd);
-      throw OpenError(err, path_, true, "appending to " + label_ + " " + path_);
+      throw OpenFailure(err, "appending to");
     }
     UseOwnBuffer();
     if (a.open_line) WriteLine();

@@ -8,7 +8,14 @@
 
 namespace tsp {
 
+class IoError;
+
 class PendingFile;
+
+// A new file in the folder of `path` (".tsp-new-XXXXXX"), with the rights a
+// file created there would get; its name in `made`. -1 with errno set on
+// failure.
+int CreateBeside(const std::string& path, std::string& made);
 
 class TextWriter {
  public:
@@ -19,8 +26,11 @@ class TextWriter {
   // beside the old one and puts it in the old one's place at Close(): until
   // then (and for good when the writer is dropped unclosed, or the program
   // ends by a signal or exit()) the old file stays as it was and the new
-  // one is removed. A failure throws IoError ("creating list file X",
-  // "appending to ...").
+  // one is removed. Every open is made without blocking and keeps only a
+  // regular file or a character device (/dev/null): a FIFO, a folder or a
+  // socket throws IoError 5 ("creating csv file q, which is not a regular
+  // file"), and Replace takes no device either. Any failure throws IoError
+  // ("creating list file X", "appending to ...").
   TextWriter(const std::string& path, std::string label, Mode mode);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -40,6 +50,7 @@ class TextWriter {
  private:
   void Fail(int err);
   void UseOwnBuffer();
+  IoError OpenFailure(int err, const std::string& verb) const;
   std::string path_;
   std::string label_;
   std::unique_ptr<char[]> buffer_;  // outlives file_: fclose comes first

@@ -8,7 +8,7 @@ std::vector<std::string> EnumeratUsageLines() {
 
 ProgramInfo EnumeratInfo() {
   return {"enumerat",
-          {},
+          {{}, {"--wait"}, false},
           EnumeratUsageLines(),
           WithCommonOptions("enumerat", {
               "Solves a small TSP (up to 20 nodes) exactly by costing every tour",
@@ -24,6 +24,8 @@ ProgramInfo EnumeratInfo() {
               "Keys: after the matrix it waits at \"Press any key\": any key starts it.",
               "",
               "Options:",
+              "  --wait     wait for a list or solutions file another run holds",
+              "             (without it such a run is refused)",
           })};
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/distance_matrix.h"
+#include "common/file_lock.h"
 #include "common/file_roles.h"
 #include "common/solutions_file.h"
 #include "common/start_up.h"
@@ -81,8 +82,9 @@ EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args) {
 
 int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line) {
   TextScreen& screen = platform.screen();
-  const auto parsed = ParseLeadingOptions(command_line, OptionSet{});
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);  // no option takes a value
+  const auto parsed = ParseLeadingOptions(command_line, EnumeratInfo().options);
+  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("enumerat", *why));
+  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
   const std::vector<std::string>& args = options.positional;
   ShowTitleBlock(platform, kTitle);
   if (!options.unknown.empty()) {
@@ -106,6 +108,11 @@ int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line
   roles.Claim(platform, "data file", data_name);
   const std::string solutions_name = FileName(platform, given, &EnumeratFiles::solutions, 16, kSolutionsFileLabel);
   roles.Claim(platform, "solutions file", solutions_name);
+  FileLocks locks(options.Has("--wait"));
+  locks.Lock(platform, "list file", list_name);
+  locks.Lock(platform, "solutions file", solutions_name);
+  // A solutions file that cannot be read is runtime error 5, not replaced.
+  TextReader::Exists(solutions_name, "solutions file");
 
   TextWriter list(list_name, "list file", TextWriter::Mode::Create);
   WriteTitleBlock(list, kTitle);

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::uint64_t kMaxRuns = 1000000000000;
 constexpr std::uint64_t kMaxThreads = 1024;
+// A tour of 100 nodes at the largest 32-bit entries.
+constexpr std::uint64_t kMaxOptimum = 100ULL * 2147483647ULL;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const std::vec
     c.batch = true;
     c.runs = static_cast<std::int64_t>(std::get<std::uint64_t>(v));
   }
-  for (const char* batch_only : {"--threads", "--csv", "--plot"}) {
+  for (const char* batch_only : {"--threads", "--csv", "--plot", "--force", "--optimum"}) {
     if (o.Has(batch_only) && !c.batch) return std::string("option ") + batch_only + " needs --runs";
   }
   if (o.Has("--threads")) {
@@ -54,13 +56,20 @@ std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const std::vec
     c.plot = o.values.at("--plot");
     if (auto fault = PlotNameFault(c.plot)) return *fault;
   }
+  if (o.Has("--optimum")) {
+    const auto v = number("--optimum", 1, kMaxOptimum);
+    if (const std::string* why = std::get_if<std::string>(&v)) return *why;
+    c.optimum = static_cast<std::int64_t>(std::get<std::uint64_t>(v));
+  }
+  c.force = o.Has("--force");
+  c.wait = o.Has("--wait");
   return c;
 }
 
 std::vector<std::string> OptionsUsageLines(const std::string& program) {
-  return {"      " + program + " --seed S [listfile solfile datafile xyfile]",
+  return {"      " + program + " [--wait] --seed S [listfile solfile datafile xyfile]",
           "      " + program + " --runs N [--seed S] [--threads K] [--csv FILE] [--plot FILE.png]",
-          "           listfile solfile datafile xyfile"};
+          "           [--optimum C] [--force] [--wait] listfile solfile datafile xyfile"};
 }
 
 }  // namespace tsp

@@ -17,6 +17,9 @@ struct WorkbenchCommand {
   int threads = 0;                     // --threads; 0: one per core
   std::string csv;                     // --csv, empty when absent
   std::string plot;                    // --plot, empty when absent
+  bool force = false;                  // --force: --csv and --plot may replace a file
+  std::optional<std::int64_t> optimum; // --optimum: the known optimum, for the plot and the gaps
+  bool wait = false;                   // --wait: wait for files another run holds
 };
 
 // The parsed command line, or why it is refused ("option --csv needs

@@ -6,13 +6,14 @@
 
 namespace tsp {
 
-BatchOutputs::BatchOutputs(const std::string& csv, const std::string& plot, std::int64_t runs)
+BatchOutputs::BatchOutputs(const std::string& csv, const std::string& plot, std::int64_t runs,
+                           std::optional<std::int64_t> optimum)
     : runs_(runs), progress_bar_(isatty(STDERR_FILENO) != 0) {
   if (!csv.empty()) {
     csv_ = std::make_unique<TextWriter>(csv, "csv file", TextWriter::Mode::Create);
     csv_->WriteLine("run,start,start_cost,final_cost,applied_moves,scans");
   }
-  if (!plot.empty()) plot_ = std::make_unique<ExperimentPlot>(plot);
+  if (!plot.empty()) plot_ = std::make_unique<ExperimentPlot>(plot, runs, optimum);
 }
 
 BatchListener BatchOutputs::Listener() {

@@ -18,7 +18,7 @@ class BatchOutputs {
   // Creates the CSV file (with its header) and the plot's data when named;
   // the progress bar is drawn when standard error is a terminal. Throws
   // IoError.
-  BatchOutputs(const std::string& csv, const std::string& plot, std::int64_t runs);
+  BatchOutputs(const std::string& csv, const std::string& plot, std::int64_t runs, std::optional<std::int64_t> optimum);
 
   // The listener that feeds them, for BatchLoop.
   BatchListener Listener();

@@ -46,6 +46,12 @@ std::vector<std::string> SummaryLines(const BatchSummary& s) {
   lines.push_back("best cost " + std::to_string(o.best) + ", reached by " + std::to_string(o.best_count) + " of " +
                   std::to_string(o.runs) + " runs");
   lines.push_back("local optima: mean " + Fixed(o.mean, 2) + ", spread (standard deviation) " + Fixed(o.Spread(), 2));
+  if (s.optimum) {
+    const double optimum = static_cast<double>(*s.optimum);
+    auto gap = [&](double cost) { return Fixed(100.0 * (cost - optimum) / optimum, 2) + " %"; };
+    lines.push_back("gap to the optimum " + std::to_string(*s.optimum) + ": best " +
+                    gap(static_cast<double>(o.best)) + ", mean " + gap(o.mean));
+  }
   lines.push_back("seed " + std::to_string(s.seed));
   return lines;
 }

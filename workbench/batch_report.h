@@ -3,6 +3,7 @@
 // the local optima, the summary at the end and the progress bar meanwhile.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct BatchSummary {
   double seconds = 0.0;
   std::uint64_t seed = 0;
   int threads = 1;
+  std::optional<std::int64_t> optimum;  // --optimum: the gaps against it are shown
 };
 
 // The lines written to standard output at the end; an interrupted batch

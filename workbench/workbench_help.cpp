@@ -42,6 +42,11 @@ std::vector<std::string> Details(const std::string& program, const std::string& 
       "  --threads K     spread a batch over K threads (default: every core)",
       "  --csv FILE      a batch's runs, one row each",
       "  --plot FILE.png a picture of a batch's results (drawn by gnuplot)",
+      "  --optimum C     the known optimum: a line in the plot, and the gaps of",
+      "                  the best and the mean in the summary",
+      "  --force         --csv and --plot may replace an existing file",
+      "  --wait          wait for a list or solutions file another run holds",
+      "                  (without it such a run is refused)",
       "  --help          this text",
       "  --version       the suite's version",
       "  --              ends the options: a name may then start with -",
@@ -57,7 +62,9 @@ ProgramInfo WorkbenchInfo(const std::string& program, const std::string& move, b
 
 }  // namespace
 
-OptionSet WorkbenchOptions() { return {{"--runs", "--seed", "--threads", "--csv", "--plot"}, {}, false}; }
+OptionSet WorkbenchOptions() {
+  return {{"--runs", "--seed", "--threads", "--csv", "--plot", "--optimum"}, {"--force", "--wait"}, false};
+}
 
 std::vector<std::string> WorkbenchNamesUsageLines(const std::string& program) {
   return {"USE:  " + program + " [listfile solfile datafile xyfile]", "",

@@ -1,5 +1,7 @@
 #include "workbench/workbench_program.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -46,18 +48,22 @@ struct OutputRole {
 };
 
 // The names of the dialog, each one checked against the earlier ones
-// before its file is touched. Names from the command line are all checked
-// at once, before the first file is opened.
+// before its file is touched, and the list and solutions files locked.
+// Names from the command line are all checked and locked at once, before
+// the first file is opened.
 class Dialog {
  public:
-  Dialog(Platform& platform, const std::vector<std::string>& args, const std::vector<OutputRole>& outputs)
-      : platform_(platform), args_(args) {
+  Dialog(Platform& platform, const std::vector<std::string>& args, const std::vector<OutputRole>& outputs,
+         FileLocks& locks)
+      : platform_(platform), args_(args), locks_(locks) {
     if (args_.empty()) return;
     int index = 0;
     for (const Role& role : {kListRole, kSolutionsRole, kDataRole, kXyRole}) {
       roles_.Claim(platform_, role.label, args_[static_cast<std::size_t>(index++)]);
     }
     for (const OutputRole& output : outputs) roles_.Claim(platform_, output.label, output.name);
+    Lock(kListRole, args_[0]);
+    Lock(kSolutionsRole, args_[1]);
   }
 
   std::string Ask(const Role& role) {
@@ -65,15 +71,27 @@ class Dialog {
     if (!args_.empty()) given = args_[static_cast<std::size_t>(asked_)];
     ++asked_;
     std::string name = AskFileName(platform_, kPromptColumn, role.row, role.prompt, given);
-    if (args_.empty()) roles_.Claim(platform_, role.label, name);
+    if (args_.empty()) {
+      roles_.Claim(platform_, role.label, name);
+      if (role.row == kListRole.row || role.row == kSolutionsRole.row) Lock(role, name);
+    }
     return name;
   }
+  // The solutions file was made by the lock: it holds no tours to start from.
+  bool solutions_made() const { return solutions_made_; }
 
  private:
+  void Lock(const Role& role, const std::string& name) {
+    const bool made = locks_.Lock(platform_, role.label, name);
+    if (role.row == kSolutionsRole.row) solutions_made_ = made;
+  }
+
   Platform& platform_;
   const std::vector<std::string>& args_;
+  FileLocks& locks_;
   FileRoles roles_;
   int asked_ = 0;
+  bool solutions_made_ = false;
 };
 
 // Refused input after the list file is open: the reason goes to the list
@@ -109,7 +127,7 @@ void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::strin
   s.board.title = TitleBlock{" Local optimization - examples       ", s.variant.method_line, kWorkbenchAttribution};
   ShowTitleBlock(platform, s.board.title);
 
-  Dialog dialog(platform, args, outputs);
+  Dialog dialog(platform, args, outputs, s.locks);
   const std::string list_name = dialog.Ask(kListRole);
   const auto list_mode =
       TextReader::Exists(list_name, "list file") ? TextWriter::Mode::Append : TextWriter::Mode::Create;
@@ -123,7 +141,7 @@ void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::strin
   list.Flush();
 
   s.solutions_name = dialog.Ask(kSolutionsRole);
-  if (TextReader::Exists(s.solutions_name, "solutions file")) {
+  if (!dialog.solutions_made() && TextReader::Exists(s.solutions_name, "solutions file")) {
     s.solutions_in = std::make_unique<TextReader>(s.solutions_name, "solutions file");
     s.random_start = false;
   } else {
@@ -220,6 +238,29 @@ int RefuseCommand(Platform& platform, const std::string& program, const std::str
   return kExitUsage;
 }
 
+// A csv or plot file replaces an existing file only with --force, as
+// tspconv does; a device (/dev/null) holds nothing to lose.
+void RefuseReplacing(Platform& platform, const OutputRole& output) {
+  struct stat st {};
+  if (::stat(output.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    RefuseOnClearScreen(platform, "The " + std::string(output.label) + " " + output.name +
+                                      " exists; --force replaces it");
+  }
+}
+
+// A batch reads the whole solutions file before its first run: a bad tour
+// deep in it must not end the batch after hours without its report.
+void CheckStartTours(Platform& platform, WorkbenchState& s) {
+  if (!s.solutions_in) return;
+  TextReader tours = *s.solutions_in;
+  Tour tour = IdentityTour(kWorkbenchNodes);
+  try {
+    while (!AtEndOfTours(tours)) ReadCheckedTourLineBound(tours, tour, s.n);
+  } catch (const BadTour& e) {
+    StopOnBadTour(platform, s, e);
+  }
+}
+
 // The runs of a batch with the four files, as the interactive program
 // would log them, then the report, the summary on the screen and the plot.
 // Exit code 1 when the plot could not be drawn.
@@ -230,15 +271,19 @@ int RunBatch(Platform& platform, const WorkbenchCommand& c, const WorkbenchVaria
   settings.seed = c.seed ? *c.seed : RandomReal::ClockSeed();
   settings.threads = c.threads > 0 ? c.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
-  WorkbenchState state(variant, settings.seed);
+  WorkbenchState state(variant, settings.seed, c.wait);
   std::vector<OutputRole> outputs;
   if (!c.csv.empty()) outputs.push_back({"csv file", c.csv});
   if (!c.plot.empty()) outputs.push_back({"plot file", c.plot});
+  if (!c.force) {
+    for (const OutputRole& output : outputs) RefuseReplacing(platform, output);
+  }
   StartUp(platform, state, c.names, outputs);
   state.graphics_display = false;
+  CheckStartTours(platform, state);
   platform.screen().Clear();
 
-  BatchOutputs out(c.csv, c.plot, c.runs);
+  BatchOutputs out(c.csv, c.plot, c.runs, c.optimum);
   try {
     CatchingInterrupts catching(platform);
     BatchLoop(platform, state, settings, out.Listener());
@@ -252,7 +297,8 @@ int RunBatch(Platform& platform, const WorkbenchCommand& c, const WorkbenchVaria
   state.list->Close();
   if (state.solutions_out) state.solutions_out->Close();
 
-  for (const std::string& line : SummaryLines({variant.program, c.runs, optima, seconds, settings.seed, settings.threads}))
+  for (const std::string& line :
+       SummaryLines({variant.program, c.runs, optima, seconds, settings.seed, settings.threads, c.optimum}))
     platform.screen().WriteLine(line);
   const std::string title = state.problem.name + " - " + variant.program + ", " + std::to_string(optima.runs) + " runs";
   if (const std::optional<std::string> fault = out.DrawPlot(title)) {
@@ -265,12 +311,12 @@ int RunBatch(Platform& platform, const WorkbenchCommand& c, const WorkbenchVaria
 }  // namespace
 
 int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant,
-                 std::uint64_t seed) {
+                 std::uint64_t seed, bool wait_for_files) {
   if (!args.empty() && args.size() != 4) {
     WriteLines(platform, WorkbenchNamesUsageLines(variant.program));
     return kExitUsage;
   }
-  WorkbenchState state(variant, seed);
+  WorkbenchState state(variant, seed, wait_for_files);
   StartUp(platform, state, args);
   try {
     // Still caught while the report is written: a closed terminal ends the
@@ -290,7 +336,7 @@ int RunWorkbenchCommand(Platform& platform, const std::vector<std::string>& args
   if (const std::string* why = std::get_if<std::string>(&parsed)) return RefuseCommand(platform, variant.program, *why);
   const WorkbenchCommand& c = std::get<WorkbenchCommand>(parsed);
   if (c.batch) return RunBatch(platform, c, variant);
-  return RunWorkbench(platform, c.names, variant, c.seed ? *c.seed : RandomReal::ClockSeed());
+  return RunWorkbench(platform, c.names, variant, c.seed ? *c.seed : RandomReal::ClockSeed(), c.wait);
 }
 
 TextOutput WorkbenchTextOutput(int argc, char** argv) {

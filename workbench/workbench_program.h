@@ -22,7 +22,7 @@ inline constexpr const char* kWorkbenchAttribution = " Restarts improved one mov
 // input (a bad tour among them) ends the program with 0 as well. I/O
 // failures throw IoError.
 int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant,
-                 std::uint64_t seed);
+                 std::uint64_t seed, bool wait_for_files = false);
 
 // The command line of opt3 and opt2: without options RunWorkbench with a
 // seed from the clock, as always; --seed S seeds it; --runs N makes N runs

@@ -8,6 +8,7 @@
 
 #include "common/coordinates.h"
 #include "common/distance_matrix.h"
+#include "common/file_lock.h"
 #include "common/random.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
@@ -22,9 +23,11 @@ namespace tsp {
 inline constexpr int kWorkbenchNodes = 100;
 
 struct WorkbenchState {
-  WorkbenchState(const WorkbenchVariant& v, std::uint64_t seed) : variant(v), random(seed) {}
+  WorkbenchState(const WorkbenchVariant& v, std::uint64_t seed, bool wait_for_files = false)
+      : variant(v), locks(wait_for_files), random(seed) {}
 
   const WorkbenchVariant& variant;
+  FileLocks locks;  // the list and solutions files, for the whole run
   BoardSettings board;  // title lines, value decimals, step delay
   TopTen top_ten;
 

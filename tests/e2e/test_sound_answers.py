@@ -1,6 +1,7 @@
 """Wrong answers and destroyed files that users met, one row each: the
 input, the program, what the user sees, and what the files hold after.
 Every row runs the real program through pipes."""
+import fcntl
 import itertools
 import math
 import os
@@ -104,6 +105,8 @@ class Row:
     as_nobody: bool = False           # run without root's right to read any file
     modes: dict = field(default_factory=dict)     # name -> file mode
     after: str = ""                   # what the files hold, for the README's table
+    fifos: list = field(default_factory=list)     # names made FIFOs before the run
+    held: list = field(default_factory=list)      # files another run holds locked during it
 
 
 FOUR = [[0, 5, 8, 3], [4, 0, 7, 6], [9, 2, 0, 4], [3, 6, 5, 0]]
@@ -304,6 +307,43 @@ ROWS = [
     *[Row(f"scatter refuses range {m}", "scatter", ["t", "10", m], {"t.xy": b"    1    1000\r\n     5      5\r\n"},
           exit_code=1, says=["napaka v ukazni vrstici", f"range {m} outside 1..32767"], unchanged=["t.xy"])
       for m in ["0", "-100", "32768", "2000000000"]],
+    # 5. Files shared, outputs checked.
+    *[Row(f"{prog} refuses a {role} file another run holds", prog, args,
+          {"t.dis": dis("four", FOUR), "t.xy": xy(4), f"t.{ext}": b"  1  2  3  4\r\n"}, held=[f"t.{ext}"],
+          exit_code=1, says=[f"The {role} file t.{ext} is in use by another run"], unchanged=[f"t.{ext}"],
+          absent=["t.sol"] if ext == "lst" else [])
+      for prog, args, role, ext in [("opt3", ["--runs", "5", "t.lst", "t.sol", "t.dis", "t.xy"], "list", "lst"),
+                                    ("bbtsp", ["t.lst", "t.sol", "t.dis"], "solutions", "sol")]],
+    Row("opt3 refuses a FIFO as its list file", "opt3", ["--runs", "5", "q.lst", "q.sol", "t.dis", "t.xy"],
+        {"t.dis": dis("four", FOUR), "t.xy": xy(4)}, fifos=["q.lst"], exit_code=5,
+        says=["Runtime error 005 at opening list file q.lst, which is not a regular file."], absent=["q.sol"]),
+    Row("opt3 refuses a FIFO as its csv file", "opt3", ["--runs", "5", "--csv", "q.csv", "t.lst", "t.sol", "t.dis", "t.xy"],
+        {"t.dis": dis("four", FOUR), "t.xy": xy(4)}, fifos=["q.csv"], exit_code=5,
+        says=["Runtime error 005 at opening csv file q.csv, which is not a regular file."], after="t.lst: its head"),
+    Row("bbtsp says when no tour avoids the forbidden edges", "bbtsp", ["f.lst", "f.sol", "f.dis"],
+        {"f.dis": dis("forbidden", [[0, 1100000000, 1100000000, 100], [1100000000, 0, 100, 1100000000],
+                                    [1100000000, 100, 0, 1100000100], [100, 1100000000, 1100000000, 0]])},
+        exit_code=1, says=["No tour without a forbidden edge", "2200000200 (the cheapest tour through forbidden edges)"],
+        absent=["f.sol"], after="f.lst: the search and that tour",
+        check=lambda f, o: "Shortest cycle" not in f["f.lst"].decode("latin-1")),
+    Row("a plot that cannot be written is reported", "opt3", ["--runs", "5", "--plot", "/dev/full", *["t.lst", "t.sol", "t.dis", "t.xy"]],
+        {"t.dis": dis("four", FOUR), "t.xy": xy(4)}, exit_code=101,
+        says=["Runtime error 101 at writing plot file /dev/full."], after="t.lst, t.sol: complete",
+        check=lambda f, o: "Shortest cycle" in f["t.lst"].decode("latin-1") and f["t.sol"].endswith(b"\r\n")),
+    Row("a batch checks every start tour before its first run", "opt3", ["--runs", "2", "t.lst", "t.sol", "t.dis", "t.xy"],
+        {"t.dis": dis("four", FOUR), "t.xy": xy(4), "t.sol": tour_line([1, 2, 3, 4]) * 4 + b"  1  2  5  4\r\n"},
+        exit_code=1, says=["Bad tour in the solutions file: t.sol, line 5: node 5 outside 1..4"], unchanged=["t.sol"],
+        after="t.lst: its head and the message; no run",
+        check=lambda f, o: "Shortest cycle" not in f["t.lst"].decode("latin-1")),
+    *[Row(f"opt3 --{opt} replaces a file only with --force", "opt3",
+          ["--runs", "5", f"--{opt}", name, "t.lst", "t.sol", "t.dis", "t.xy"],
+          {"t.dis": dis("four", FOUR), "t.xy": xy(4), name: b"keep me\r\n"}, exit_code=1,
+          says=[f"The {opt} file {name} exists; --force replaces it"], unchanged=[name], absent=["t.lst", "t.sol"])
+      for opt, name in [("csv", "t.csv"), ("plot", "t.png")]],
+    Row("enumerat keeps a solutions file it cannot read", "enumerat", ["e", "e", "e"],
+        {"e.dis": dis("four", FOUR), "e.sol": b"keep me\r\n"}, exit_code=5,
+        says=["Runtime error 005 at opening solutions file e.sol."], unchanged=["e.sol"], absent=["e.lst"],
+        as_nobody=True, modes={"e.sol": 0o200}),
 ]
 
 
@@ -338,6 +378,11 @@ def run_row(row, workdir):
             f.write(data)
     for name, mode in row.modes.items():
         os.chmod(os.path.join(workdir, name), mode)
+    for name in row.fifos:
+        os.mkfifo(os.path.join(workdir, name))
+    held = [open(os.path.join(workdir, name), "rb") for name in row.held]
+    for f in held:
+        fcntl.flock(f, fcntl.LOCK_EX)
     command = [program(row.program), *row.args]
     if row.as_nobody and os.geteuid() == 0:
         os.chmod(workdir, 0o777)
@@ -347,6 +392,8 @@ def run_row(row, workdir):
         command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *command]
     before = {name: row.files[name] for name in row.unchanged}
     r = subprocess.run(command, input=row.keys, cwd=workdir, capture_output=True, timeout=120, env=base_env())
+    for f in held:
+        f.close()
     out = r.stdout.decode("latin-1")
     flat = out.replace("\n", "")  # a long message wraps at column 80
     assert r.returncode == row.exit_code, out
@@ -360,6 +407,8 @@ def run_row(row, workdir):
         os.chmod(os.path.join(workdir, name), 0o644)
     files = {}
     for name in os.listdir(workdir):
+        if name in row.fifos:
+            continue
         with open(os.path.join(workdir, name), "rb") as f:
             files[name] = f.read()
     for name, data in before.items():

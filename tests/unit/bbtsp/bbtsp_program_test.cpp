@@ -5,7 +5,9 @@
 #include "common/program_exit.h"
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -199,20 +201,68 @@ TEST_F(BbtspProgram, BadTourIsRefusedNamingFileAndLine) {
 }
 
 TEST_F(BbtspProgram, CostsBeyondThirtyTwoBitsNeverWrap) {
-  // Every cell lies above infinity, so no tour is better than the file's;
-  // the file's tour (3.3e9) still beats 1 2 3 (6e9) as the start tour.
+  // Every cell lies above infinity, so no tour avoids the forbidden edges;
+  // the cheapest through them is the file's (3.3e9), not 1 2 3 (6e9).
   Write("h.dis",
         "huge\r\n3\r\n"
         "0 2000000000 1100000000\r\n"
         "1100000000 0 2000000000\r\n"
         "2000000000 1100000000 0\r\n");
   Write("h.sol", "  1  3  2\r\n");
-  EXPECT_EQ(Run("h.lst\nh.sol\nh.dis\n\n"), 0);
+  EXPECT_EQ(Run("h.lst\nh.sol\nh.dis\n\n"), kExitRefused);
   const std::string list = Read("h.lst");
   EXPECT_NE(list.find("    1. cycle cost = 3300000000\r\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("counter =      1\r\nShortest cycle:\r\n  1  3  2\r\ncost = 3300000000\r\n"),
+  EXPECT_NE(list.find("No tour without a forbidden edge:\r\n  1  3  2\r\n"
+                      "cost = 3300000000 (the cheapest tour through forbidden edges)\r\n"),
             std::string::npos)
       << list;
+  EXPECT_EQ(Read("h.sol"), "  1  3  2\r\n") << "a tour through a forbidden edge is no solution";
+}
+
+// The cheapest tour of every tour, by trying them all.
+std::int64_t CheapestOfAll(const DistanceMatrix& m, int n) {
+  std::vector<int> rest;
+  for (int v = 2; v <= n; ++v) rest.push_back(v);
+  std::int64_t best = INT64_MAX;
+  do {
+    Tour t{0, 1};
+    t.insert(t.end(), rest.begin(), rest.end());
+    best = std::min(best, TourCost(m, t, n));
+  } while (std::next_permutation(rest.begin(), rest.end()));
+  return best;
+}
+
+TEST_F(BbtspProgram, WhenEveryTourTakesAForbiddenEdgeTheCheapestIsFoundAndMarked) {
+  std::mt19937 gen(23);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const int n = 3 + round % 5;
+    // Node 2 leaves only by forbidden edges; elsewhere a mix of both kinds.
+    DistanceMatrix m(50);
+    std::string data = "forbidden\r\n" + std::to_string(n) + "\r\n";
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) {
+        const bool forbidden = i == 2 || gen() % 3 == 0;
+        m(i, j) = i == j ? 0
+                         : static_cast<std::int32_t>(forbidden ? bbtsp_test::kInf + gen() % 1000000000
+                                                               : gen() % 1000);
+        data += std::to_string(m(i, j)) + " ";
+      }
+      data += "\r\n";
+    }
+    Write("y.dis", data);
+    std::filesystem::remove(dir_.Path("y.lst"));
+    std::filesystem::remove(dir_.Path("y.sol"));
+    EXPECT_EQ(Run("y.lst\ny.sol\ny.dis\n\n"), kExitRefused);
+    const std::string list = Read("y.lst");
+    EXPECT_EQ(list.find("Shortest cycle"), std::string::npos) << list;
+    EXPECT_NE(list.find("cost = " + std::to_string(CheapestOfAll(m, n)) +
+                        " (the cheapest tour through forbidden edges)\r\n"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(Screen().find("No tour without a forbidden edge:"), std::string::npos);
+    EXPECT_FALSE(Exists("y.sol"));
+  }
 }
 
 TEST_F(BbtspProgram, NegativeCostsAreSolvedAndShownAsRead) {

@@ -207,12 +207,12 @@ DistanceMatrix FamilyMatrix(std::mt19937& gen, const Family& f, int n) {
 }
 
 // Runs both searches on m; the number of stuck sub-problems they met.
-int ExpectSameSearch(const DistanceMatrix& m, int n, const std::string& what) {
+int ExpectSameSearch(const DistanceMatrix& m, int n, const std::string& what, std::int32_t infinity = kInf) {
   DistanceMatrix fast_m = m;
   DistanceMatrix ref_m = m;
   EventLog fast_log, ref_log;
-  const SearchResult fast = SolveByBranchAndBound(fast_m, n, kInf, IdentityTour(n), fast_log);
-  const SearchResult ref = SolveByBranchAndBoundReference(ref_m, n, kInf, IdentityTour(n), ref_log);
+  const SearchResult fast = SolveByBranchAndBound(fast_m, n, infinity, IdentityTour(n), fast_log);
+  const SearchResult ref = SolveByBranchAndBoundReference(ref_m, n, infinity, IdentityTour(n), ref_log);
   EXPECT_EQ(fast_log.events, ref_log.events) << what;
   EXPECT_EQ(fast.tour, ref.tour) << what;
   EXPECT_EQ(fast.cost, ref.cost) << what;
@@ -270,6 +270,20 @@ TEST(BbtspFastSearch, MatchesTheReferenceAtTheEdgeOfEachWidth) {
     DistanceMatrix m = bbtsp_test::RandomMatrix(gen, e.n, e.largest - 40, e.largest, false);
     for (int i = 1; i <= e.n; ++i) m(i, i % e.n + 1) = e.largest;
     ExpectSameSearch(m, e.n, std::to_string(e.n) + " nodes, largest entry " + std::to_string(e.largest));
+  }
+}
+
+// When every tour takes a forbidden cell, bbtsp searches again with only
+// 2^31 - 1 forbidden: entries from 1073741823 up, the widest the packed
+// rows hold.
+TEST(BbtspFastSearch, MatchesTheReferenceWithTheLargestEntryAsInfinity) {
+  std::mt19937 gen(11);
+  for (int round = 0; round < 200; ++round) {
+    const int n = 2 + round % 13;
+    DistanceMatrix m = bbtsp_test::RandomMatrix(gen, n, kInf, 2147483646, round % 2 == 0);
+    for (int i = 1; i <= n; ++i) m(i, i) = 2147483647;
+    ExpectSameSearch(m, n, "round " + std::to_string(round), 2147483647);
+    if (testing::Test::HasFailure()) return;
   }
 }
 

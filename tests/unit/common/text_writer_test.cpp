@@ -207,6 +207,36 @@ TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {
   EXPECT_EQ(CaughtIoError([&] { closed.WriteLine("late"); }).code(), 103);
 }
 
+// A FIFO without a reader would hang a blocking open, and a write into one
+// would go nowhere: every mode refuses it at once, as it does a socket's
+// kind of file. A device takes writes (Create), but is never replaced.
+TEST(CommonTextWriter, OpensWithoutBlockingAndKeepsOnlyRegularFilesAndDevices) {
+  ScratchDir dir;
+  const std::string fifo = dir.Path("q.lst");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    TextWriter::Mode mode;
+  } const cases[] = {
+      {fifo, TextWriter::Mode::Create},
+      {fifo, TextWriter::Mode::Append},
+      {fifo, TextWriter::Mode::Replace},
+      {"/dev/null", TextWriter::Mode::Replace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(c.mode)));
+    IoError e = CaughtIoError([&] { TextWriter out(c.path, "list file", c.mode); });
+    EXPECT_EQ(e.code(), 5);
+    EXPECT_EQ(e.where(), "opening list file " + c.path + ", which is not a regular file");
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left in its place";
+  TextWriter sink("/dev/null", "list file", TextWriter::Mode::Create);
+  sink.WriteLine("gone");
+  sink.Close();
+}
+
 TEST(CommonTextWriter, AFullDiskIsAWriteError) {
   TextWriter out("/dev/full", "list file", TextWriter::Mode::Create);
   out.WriteLine("fits in the buffer");

@@ -327,5 +327,20 @@ TEST(Batch, TheCsvFileMayNotBeOneOfTheRunsFiles) {
   EXPECT_FALSE(std::filesystem::exists(b.list));
 }
 
+// The gaps are the share above the optimum, of the best and of the mean;
+// without --optimum the summary has no such line.
+TEST(Batch, TheSummaryGivesTheGapsToAKnownOptimum) {
+  OptimaStatistics o;
+  for (std::int64_t cost : {404, 404, 417}) o.Add(cost);
+  BatchSummary s{"opt3", 3, o, 1.0, 7, 1, std::nullopt};
+  const std::vector<std::string> plain = SummaryLines(s);
+  s.optimum = 400;
+  std::vector<std::string> with = SummaryLines(s);
+  ASSERT_EQ(with.size(), plain.size() + 1);
+  EXPECT_EQ(with[with.size() - 2], "gap to the optimum 400: best 1.00 %, mean 2.08 %");
+  with.erase(with.end() - 2);
+  EXPECT_EQ(with, plain);
+}
+
 }  // namespace
 }  // namespace tsp
