@@ -104,7 +104,8 @@ def test_the_plot_shows_each_runs_final_cost_and_the_best_so_far(workdir):
     assert r.returncode == 0 and r.stderr == b"", r
     finals = [int(row.split(",")[3]) for row in read(workdir, "b.csv").decode().split("\r\n")[1:-1]]
     rows = [list(map(int, line.split())) for line in read(workdir, "data.txt").decode().splitlines()]
-    assert rows == [[run, cost, min(finals[:run])] for run, cost in enumerate(finals, 1)]
+    # Up to 4000 runs each group of the plot is one run, counted once.
+    assert rows == [[run, cost, min(finals[:run]), 1] for run, cost in enumerate(finals, 1)]
     assert len(set(finals)) > 1
 
 

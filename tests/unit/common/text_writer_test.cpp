@@ -178,15 +178,20 @@ TEST(CommonTextWriter, WritesReachTheFileInLargeBlocks) {
   EXPECT_EQ(std::filesystem::file_size(path), 60000u);
 }
 
-// A new file that cannot take the old one's place (a folder stands
-// there) is an error, and it is removed.
-TEST(CommonTextWriter, ReplacingAFolderFailsAtClose) {
+// A folder at the name is refused at once; a new file that cannot take
+// the old one's place at the end (a folder came there meanwhile) is an
+// error, and it is removed.
+TEST(CommonTextWriter, ReplacingAFolderFails) {
   ScratchDir dir;
   std::filesystem::create_directories(dir.Path("d/inside"));
-  TextWriter out(dir.Path("d"), "solutions file", TextWriter::Mode::Replace);
-  out.WriteLine(" 1 2 3");
-  EXPECT_EQ(CaughtIoError([&] { out.Close(); }).where(), "writing solutions file " + dir.Path("d"));
+  EXPECT_EQ(CaughtIoError([&] { TextWriter out(dir.Path("d"), "solutions file", TextWriter::Mode::Replace); }).code(),
+            5);
   EXPECT_EQ(FilesIn(dir.Path("")), 1);
+  TextWriter out(dir.Path("e"), "solutions file", TextWriter::Mode::Replace);
+  out.WriteLine(" 1 2 3");
+  std::filesystem::create_directories(dir.Path("e/inside"));
+  EXPECT_EQ(CaughtIoError([&] { out.Close(); }).where(), "writing solutions file " + dir.Path("e"));
+  EXPECT_EQ(FilesIn(dir.Path("")), 2);
 }
 
 TEST(CommonTextWriter, FailuresCarryTheirNumberAndTheFile) {

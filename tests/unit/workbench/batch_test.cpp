@@ -301,8 +301,9 @@ TEST(Batch, RefusedCommandLinesGiveOneLineAndExitCodeTwo) {
 TEST(Batch, ACsvOrPlotThatCannotBeWrittenIsAnError) {
   Batch b;
   EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", "/dev/full"}), 101);
-  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--plot", b.dir.path("no/such.png")}), 1);
-  EXPECT_NE(b.tp.screen().PlainText().find("No plot: gnuplot failed"), std::string::npos) << b.tp.screen().PlainText();
+  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--plot", b.dir.path("no/such.png")}), 3);
+  EXPECT_NE(b.tp.screen().PlainText().find("Runtime error 003 at creating plot file"), std::string::npos)
+      << b.tp.screen().PlainText();
 }
 
 TEST(BatchProgress, TheBarShowsTheRunsDoneTheBestAndTheTimeLeft) {
