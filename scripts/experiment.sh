@@ -166,9 +166,11 @@ while IFS=$'\t' read -r seq host _ _ _ _ exitval signal _; do
   echo "$me: ${job/$tab/ } failed on $host ($why)" >&2
   [[ " ${failed_hosts[*]} " == *" $host "* ]] || failed_hosts+=("$host")
 done < "$out/joblog.txt"
+# With --retries the joblog keeps a job's last attempt only.
 if [ -f "$work/attempts.txt" ]; then
   while read -r host code; do
-    echo "$me: a job attempt failed on $host (exit code $code)" >&2
+    [[ " ${failed_hosts[*]} " == *" $host "* ]] ||
+      echo "$me: a job failed on $host (exit code $code) and was run again" >&2
   done < <(sort -u "$work/attempts.txt")
 fi
 # A job that never got a joblog line (parallel stopped early) failed too.
@@ -199,7 +201,8 @@ for name in "${names[@]}"; do
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "$me: ${#failed[@]} of ${#jobs[@]} jobs failed${failed_hosts[*]:+, on ${failed_hosts[*]}}; their rows are marked, the joblog is $out/joblog.txt" >&2
+  on=$(IFS=,; echo "${failed_hosts[*]}")
+  echo "$me: ${#failed[@]} of ${#jobs[@]} jobs failed${on:+, on ${on//,/, }}; their rows are marked, the joblog is $out/joblog.txt" >&2
   exit 1
 fi
 [ "$status" -eq 0 ] || { echo "$me: GNU parallel ended with exit code $status" >&2; exit 1; }

@@ -1,0 +1,151 @@
+"""scripts/experiment.sh over other machines with GNU parallel's
+--sshlogin, on hosts simulated on this machine (loopback_hosts.py): the
+same table and files as on one machine, and a host that cannot run the
+programs, dies mid-run or freezes gives marked rows, its name on stderr
+and a non-zero exit, never a lost table or a stalled run."""
+import os
+import shutil
+import time
+
+import pytest
+
+from conftest import EXAMPLES, experiment, experiment_rows
+from loopback_hosts import loopback_hosts  # noqa: F401 (a fixture)
+
+RATES = (5, 9)  # the runs-per-second cells, which differ from run to run
+
+
+def instances(workdir):
+    """Two bundled examples and a TSPLIB file of the user's own."""
+    mine = os.path.join(workdir, "mine")
+    os.mkdir(mine)
+    shutil.copy(os.path.join(EXAMPLES, "tsplib", "gr17.tsp"), os.path.join(mine, "g17.tsp"))
+    return ["burma14", "ulysses16", os.path.join(mine, "g17.tsp")]
+
+
+def over(hosts, logins, **env):
+    return dict(PARALLEL_OPTS=f"--sshlogin {logins}", PARALLEL_SSH=hosts.ssh_command(), **env)
+
+
+def files(out):
+    """Every file under out by its path, without what tells the time: the
+    joblog, the rates in results.txt and the summaries' first line."""
+    found = {}
+    for folder, _, names in os.walk(out):
+        for name in names:
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, out)
+            with open(path, "rb") as f:
+                data = f.read()
+            if rel == "joblog.txt":
+                continue
+            if rel == "results.txt":
+                data = sorted(tuple(line.split(b"\t")[:2] + line.split(b"\t")[3:]) for line in data.splitlines())
+            if name == "summary.txt":
+                data = data.split(b"\n", 1)[1]
+            found[rel] = data
+    return found
+
+
+def masked(rows):
+    return {name: [c for i, c in enumerate(cells) if i not in RATES] for name, cells in rows.items()}
+
+
+def finish(p, timeout=120):
+    stdout, stderr = p.communicate(timeout=timeout)
+    return p.returncode, stdout, stderr
+
+
+def joblog_hosts(out):
+    with open(os.path.join(out, "joblog.txt")) as f:
+        return {line.split("\t")[1] for line in f.read().splitlines()[1:]}
+
+
+def left_on(host):
+    return [os.path.join(d, n) for d, _, names in os.walk(host.home) for n in names]
+
+
+def hanging_programs(workdir):
+    """A build whose programs note that a job started and then hang."""
+    folder = os.path.join(workdir, "hanging")
+    os.mkdir(folder)
+    for program in ("opt3", "opt2"):
+        path = os.path.join(folder, program)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n: > /root/job-started\nexec sleep 600\n")
+        os.chmod(path, 0o755)
+    return folder
+
+
+def wait_for_file(path, timeout=60):
+    end = time.time() + timeout
+    while not os.path.exists(path):
+        if time.time() > end:
+            pytest.fail(f"{path} never appeared")
+        time.sleep(0.05)
+
+
+def test_hosts_give_the_table_and_files_of_a_local_run(workdir, loopback_hosts):
+    args = instances(workdir)
+    local = os.path.join(workdir, "local")
+    code, local_table, stderr = finish(experiment(args, local))
+    assert code == 0, stderr
+    h1, h2 = loopback_hosts.start("h1"), loopback_hosts.start("h2")
+    remote = os.path.join(workdir, "remote")
+    code, remote_table, stderr = finish(experiment(args, remote, over(loopback_hosts, "2/h1,2/h2,1/:")))
+    assert code == 0, stderr
+    assert {"h1", "h2"} <= joblog_hosts(remote)
+    assert masked(experiment_rows(remote_table)) == masked(experiment_rows(local_table))
+    assert files(remote) == files(local)
+    assert len([p for p in files(remote) if p.endswith(".png")]) == 6
+    assert left_on(h1) == [] and left_on(h2) == []
+
+
+def test_a_host_without_the_build_and_one_killed_mid_run_are_marked_and_named(workdir, loopback_hosts):
+    loopback_hosts.start("good")
+    empty = os.path.join(workdir, "empty")
+    os.mkdir(empty)
+    loopback_hosts.start("nobuild", programs=empty)
+    dying = loopback_hosts.start("dying", programs=hanging_programs(workdir))
+    out = os.path.join(workdir, "out")
+    p = experiment(instances(workdir), out, over(loopback_hosts, "1/good,1/nobuild,1/dying"))
+    wait_for_file(os.path.join(dying.home, "job-started"))
+    dying.kill()
+    code, table, stderr = finish(p)
+    assert code == 1, stderr
+    marked = [cell for cells in experiment_rows(table).values() for cell in (cells[2], cells[6])
+              if cell.startswith("failed on ")]
+    assert any(c.startswith("failed on nobuild (exit code 127)") for c in marked), table
+    assert any(c.startswith("failed on dying") for c in marked), table
+    assert len(experiment_rows(table)) == 3
+    last = stderr.splitlines()[-1]
+    assert last.startswith(f"experiment.sh: {len(marked)} of 6 jobs failed, on "), stderr
+    assert "nobuild" in last and "dying" in last and "good" not in last, stderr
+
+
+def test_with_retries_the_rows_are_whole_and_the_failed_host_still_named(workdir, loopback_hosts):
+    loopback_hosts.start("good")
+    empty = os.path.join(workdir, "empty")
+    os.mkdir(empty)
+    loopback_hosts.start("nobuild", programs=empty)
+    out = os.path.join(workdir, "out")
+    env = over(loopback_hosts, "1/good,1/nobuild")
+    env["PARALLEL_OPTS"] += " --retries 2"
+    code, table, stderr = finish(experiment(instances(workdir)[:2], out, env))
+    assert code == 0, stderr
+    assert "failed" not in table
+    assert "experiment.sh: a job failed on nobuild (exit code 127) and was run again" in stderr.splitlines()
+    assert joblog_hosts(out) == {"good"}
+
+
+def test_a_frozen_host_ends_by_the_timeout(workdir, loopback_hosts):
+    loopback_hosts.start("good")
+    frozen = loopback_hosts.start("frozen", programs=hanging_programs(workdir))
+    out = os.path.join(workdir, "out")
+    p = experiment(instances(workdir)[:2], out, over(loopback_hosts, "1/good,1/frozen", TIMEOUT="5"))
+    wait_for_file(os.path.join(frozen.home, "job-started"))
+    frozen.freeze()
+    code, table, stderr = finish(p)
+    assert code == 1, stderr
+    assert "failed on frozen" in table and "failed on frozen" in stderr, (table, stderr)
+    assert "failed on good" not in stderr
