@@ -25,7 +25,7 @@ mkdir "$stage"
 close_connections() {
   local socket
   for socket in "$work"/ssh/*; do
-    [ -S "$socket" ] && ssh -o ControlPath="$socket" -O exit shared >/dev/null 2>&1 || true
+    if [ -S "$socket" ]; then ssh -o ControlPath="$socket" -O exit shared >/dev/null 2>&1 || true; fi
   done
   rm -rf "$work"
 }
@@ -38,6 +38,7 @@ refuse() {
 
 if [ $# -eq 0 ]; then
   # The asymmetric instances are left out: the steps' gains assume symmetry.
+  # shellcheck disable=SC2046
   set -- $(sed -n 's/^| \([a-zA-Z0-9]*\) | [0-9]* | .* | [0-9]* |$/\1/p' "$root/examples/tsplib/README.md")
 fi
 
@@ -46,13 +47,10 @@ fi
 names=()
 declare -A optimum=() source=()
 for arg in "$@"; do
+  bundled=false
   if [[ $arg != */* && -f $root/examples/$arg.dis ]]; then
+    bundled=true
     name=$arg
-    cp "$root/examples/$name.dis" "$root/examples/$name.xy" "$stage/"
-    optimum[$name]=$(sed -n "s/^| $name | [0-9]* | .* | \([0-9]*\) |$/\1/p" "$root/examples/tsplib/README.md")
-  elif [[ -f $arg && $arg == *.dis ]]; then
-    name=$(basename -- "$arg" .dis)
-    [ -f "${arg%.dis}.xy" ] || refuse "$arg: no ${arg%.dis}.xy beside it"
   elif [ -f "$arg" ]; then
     name=$(basename -- "$arg")
     name=${name%.*}
@@ -63,12 +61,15 @@ for arg in "$@"; do
   [ -z "${source[$name]+set}" ] || refuse "$arg: a second instance named $name (the first is ${source[$name]})"
   source[$name]=$arg
   names+=("$name")
-  if [[ $arg == */* || ! -f $root/examples/$arg.dis ]]; then
-    if [[ $arg == *.dis ]]; then
-      cp -- "$arg" "$stage/$name.dis" && cp -- "${arg%.dis}.xy" "$stage/$name.xy"
-    elif ! "$bin/tspconv" import -- "$arg" "$stage/$name" > "$work/import.txt" 2>&1; then
-      refuse "$arg: not imported: $(grep -m1 '^tspconv: ' "$work/import.txt" || tail -n1 "$work/import.txt")"
-    fi
+  if $bundled; then
+    cp "$root/examples/$name.dis" "$root/examples/$name.xy" "$stage/"
+    optimum[$name]=$(sed -n "s/^| $name | [0-9]* | .* | \([0-9]*\) |$/\1/p" "$root/examples/tsplib/README.md")
+  elif [[ $arg == *.dis ]]; then
+    [ -f "${arg%.dis}.xy" ] || refuse "$arg: no ${arg%.dis}.xy beside it"
+    cp -- "$arg" "$stage/$name.dis"
+    cp -- "${arg%.dis}.xy" "$stage/$name.xy"
+  elif ! "$bin/tspconv" import -- "$arg" "$stage/$name" > "$work/import.txt" 2>&1; then
+    refuse "$arg: not imported: $(grep -m1 '^tspconv: ' "$work/import.txt" || tail -n1 "$work/import.txt")"
   fi
 done
 
@@ -130,10 +131,10 @@ if $hosts; then
   mkdir "$work/ssh"
   cat > "$work/ssh.sh" <<EOF
 #!/usr/bin/env bash
-${PARALLEL_SSH:-ssh} -o ControlMaster=auto -o ControlPath=$work/ssh/%C -o ControlPersist=60 \\
+${PARALLEL_SSH:-ssh} -o ControlMaster=auto -o ControlPath=$(printf %q "$work/ssh/%C") -o ControlPersist=60 \\
   -o ServerAliveInterval=5 -o ServerAliveCountMax=3 -o ConnectTimeout=10 -o BatchMode=yes "\$@"
 status=\$?
-if [ \$status -ne 0 ] && [[ "\$*" == *GNU_Parallel_worker* ]]; then echo "\$1 \$status" >> $work/attempts.txt; fi
+if [ \$status -ne 0 ] && [[ "\$*" == *GNU_Parallel_worker* ]]; then echo "\$1 \$status" >> $(printf %q "$work/attempts.txt"); fi
 exit \$status
 EOF
   chmod +x "$work/ssh.sh"
@@ -144,7 +145,7 @@ fi
 [ -z "$timeout" ] || opts+=(--timeout "$timeout")
 
 status=0
-parallel "${opts[@]}" "${user_opts[@]}" one {1} {2} :::: "$work/jobs.txt" > "$out/results.txt" || status=$?
+parallel "${opts[@]}" "${user_opts[@]}" one '{1}' '{2}' :::: "$work/jobs.txt" > "$out/results.txt" || status=$?
 
 declare -A result=()
 while IFS=$'\t' read -r program name rate best mean; do

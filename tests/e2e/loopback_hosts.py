@@ -140,6 +140,8 @@ class LoopbackHosts:
 
 @pytest.fixture
 def loopback_hosts(workdir):
+    if os.geteuid() != 0:
+        pytest.fail("the simulated hosts need root: each is an sshd in mount and process namespaces of its own")
     for tool in (SSHD, "/usr/bin/rsync", "/usr/bin/unshare"):
         if not os.path.exists(tool):
             pytest.fail(f"{tool} is missing (scripts/setup.sh installs it)")
