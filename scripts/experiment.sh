@@ -68,8 +68,11 @@ for arg in "$@"; do
     [ -f "${arg%.dis}.xy" ] || refuse "$arg: no ${arg%.dis}.xy beside it"
     cp -- "$arg" "$stage/$name.dis"
     cp -- "${arg%.dis}.xy" "$stage/$name.xy"
-  elif ! "$bin/tspconv" import -- "$arg" "$stage/$name" > "$work/import.txt" 2>&1; then
-    refuse "$arg: not imported: $(grep -m1 '^tspconv: ' "$work/import.txt" || tail -n1 "$work/import.txt")"
+  elif ! "$bin/tspconv" import -- "$arg" "$stage/$name" > "$work/import.out" 2> "$work/import.err"; then
+    # Its message: one line on stderr, or the end of stdout, wrapped there.
+    why=$(grep -m1 '^tspconv: ' "$work/import.err" ||
+      awk '/^tspconv: / { on = 1 } on { printf "%s%s", sep, $0; sep = " " }' "$work/import.out")
+    refuse "$arg: not imported: ${why:-tspconv failed}"
   fi
 done
 
@@ -124,15 +127,23 @@ for word in "${user_opts[@]}"; do
 done
 timeout=${TIMEOUT:-}
 if $hosts; then
-  # Shared connections (sshd refuses a burst of new ones, and each costs a
-  # handshake), keep-alives that end a job on a host that stops answering,
-  # and a note of every failed attempt with its host, which --retries
-  # would otherwise hide.
+  # Shared connections: sshd takes 10 sessions on one (MaxSessions), so
+  # every 8 job slots share one, opened one at a time, since sshd drops
+  # new connections at a burst of 10 handshakes (MaxStartups); each saves
+  # a handshake too. Keep-alives end a job on a host that stops
+  # answering; every failed job attempt is noted with its host, which
+  # --retries would otherwise hide.
   mkdir "$work/ssh"
   cat > "$work/ssh.sh" <<EOF
 #!/usr/bin/env bash
-${PARALLEL_SSH:-ssh} -o ControlMaster=auto -o ControlPath=$(printf %q "$work/ssh/%C") -o ControlPersist=60 \\
-  -o ServerAliveInterval=5 -o ServerAliveCountMax=3 -o ConnectTimeout=10 -o BatchMode=yes "\$@"
+ssh=(${PARALLEL_SSH:-ssh} -o ControlPath=$(printf %q "$work/ssh/%C")-\$((\${PARALLEL_JOBSLOT:-0} / 8))
+  -o ServerAliveInterval=5 -o ServerAliveCountMax=3 -o ConnectTimeout=10 -o BatchMode=yes)
+socket=\$("\${ssh[@]}" -G "\$@" | sed -n 's/^controlpath //p')
+{
+  flock 9
+  [ -S "\$socket" ] || "\${ssh[@]}" -o ControlMaster=yes -o ControlPersist=60 -fN "\$@"
+} 9> "\$socket.lock"
+"\${ssh[@]}" -o ControlMaster=no "\$@"
 status=\$?
 if [ \$status -ne 0 ] && [[ "\$*" == *GNU_Parallel_worker* ]]; then echo "\$1 \$status" >> $(printf %q "$work/attempts.txt"); fi
 exit \$status

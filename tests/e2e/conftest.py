@@ -257,7 +257,8 @@ EXPERIMENT = os.path.join(os.path.dirname(os.path.abspath(EXAMPLES)), "scripts",
 def experiment(args, out, env=None, **popen):
     """scripts/experiment.sh started with the built programs, OUT=out and
     a few runs; returns the Popen (text, pipes)."""
-    full = dict(base_env(), TSP_BIN=os.path.abspath(BIN_DIR), OUT=out, RUNS="20", SEED="3", **(env or {}))
+    full = dict(base_env(), TSP_BIN=os.path.abspath(BIN_DIR), OUT=out, RUNS="20", SEED="3")
+    full.update(env or {})
     return subprocess.Popen(["bash", EXPERIMENT, *args], env=full, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             text=True, **popen)
 

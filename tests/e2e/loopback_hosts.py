@@ -113,7 +113,7 @@ class LoopbackHosts:
             f.write(f"ListenAddress 127.0.0.1\nPort {port}\nHostKey /run/host/host_key\n"
                     "AuthorizedKeysFile /run/host/authorized_keys\nPidFile none\nUsePAM no\n"
                     "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                    "PermitRootLogin prohibit-password\nStrictModes no\nMaxStartups 100\n")
+                    "PermitRootLogin prohibit-password\nStrictModes no\n")
         bin_dir = os.path.abspath(BIN_DIR)
         over_bin = f"mount --bind {programs} {bin_dir} && " if programs else ""
         script = ("mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd /run/host && "

@@ -15,12 +15,12 @@ from loopback_hosts import loopback_hosts  # noqa: F401 (a fixture)
 RATES = (5, 9)  # the runs-per-second cells, which differ from run to run
 
 
-def instances(workdir):
-    """Two bundled examples and a TSPLIB file of the user's own."""
+def instances(workdir, bundled=("burma14", "ulysses16")):
+    """Bundled examples and a TSPLIB file of the user's own."""
     mine = os.path.join(workdir, "mine")
     os.mkdir(mine)
     shutil.copy(os.path.join(EXAMPLES, "tsplib", "gr17.tsp"), os.path.join(mine, "g17.tsp"))
-    return ["burma14", "ulysses16", os.path.join(mine, "g17.tsp")]
+    return [*bundled, os.path.join(mine, "g17.tsp")]
 
 
 def over(hosts, logins, **env):
@@ -86,7 +86,7 @@ def wait_for_file(path, timeout=60):
 
 
 def test_hosts_give_the_table_and_files_of_a_local_run(workdir, loopback_hosts):
-    args = instances(workdir)
+    args = instances(workdir, ("burma14", "ulysses16", "gr21", "ulysses22", "gr24"))
     local = os.path.join(workdir, "local")
     code, local_table, stderr = finish(experiment(args, local))
     assert code == 0, stderr
@@ -97,8 +97,27 @@ def test_hosts_give_the_table_and_files_of_a_local_run(workdir, loopback_hosts):
     assert {"h1", "h2"} <= joblog_hosts(remote)
     assert masked(experiment_rows(remote_table)) == masked(experiment_rows(local_table))
     assert files(remote) == files(local)
-    assert len([p for p in files(remote) if p.endswith(".png")]) == 6
+    assert len([p for p in files(remote) if p.endswith(".png")]) == 12
     assert left_on(h1) == [] and left_on(h2) == []
+
+
+def test_more_jobs_at_once_on_a_host_than_sshd_takes_sessions_on_a_connection(workdir, loopback_hosts):
+    # Programs that end once all 12 jobs are running: 12 sessions at once.
+    folder = os.path.join(workdir, "together")
+    os.mkdir(folder)
+    for program in ("opt3", "opt2"):
+        path = os.path.join(folder, program)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n: > /root/started-$$\n"
+                    "i=0; while [ $(ls /root | grep -c started-) -lt 12 ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                    "[ $i -lt 1200 ]\n")
+        os.chmod(path, 0o755)
+    host = loopback_hosts.start("wide", programs=folder)
+    args = instances(workdir, ("burma14", "ulysses16", "gr21", "ulysses22", "gr24"))
+    code, _, stderr = finish(experiment(args, os.path.join(workdir, "out"), over(loopback_hosts, "12/wide")))
+    assert code == 0, stderr
+    assert "multiplexing" not in stderr and "refused" not in stderr, stderr
+    assert len([n for n in os.listdir(host.home) if n.startswith("started-")]) == 12
 
 
 def test_a_host_without_the_build_and_one_killed_mid_run_are_marked_and_named(workdir, loopback_hosts):
