@@ -105,15 +105,17 @@ one() {  # program instance; prints program, instance, runs/s, best, mean, tab-s
   cd -- "$name-$program"
   "$bin/$program" --runs "$runs" --seed "$seed" --threads 1 --csv "$name.csv" --plot "../$name-$program.png" \
     -- "$name.lst" "$name.sol" "$name.dis" "$name.xy" > summary.txt || status=$?
+  local rate best mean
+  rate=$(sed -n 's/.* threads\?, \([0-9.]*\) runs per second$/\1/p' summary.txt)
+  best=$(sed -n 's/^best cost \([0-9-]*\),.*/\1/p' summary.txt)
+  mean=$(sed -n 's/^local optima: mean \([0-9.-]*\),.*/\1/p' summary.txt)
+  # A batch without a summary failed, whatever its exit code.
+  [ -n "$best" ] || [ "$status" -ne 0 ] || status=1
   if [ "$status" -ne 0 ]; then
     # The program's own words (a refusal, "No plot: ...") go to stderr.
     while IFS= read -r line; do printf '%s %s: %s\n' "$program" "$name" "$line"; done < summary.txt >&2
     return "$status"
   fi
-  local rate best mean
-  rate=$(sed -n 's/.* threads\?, \([0-9.]*\) runs per second$/\1/p' summary.txt)
-  best=$(sed -n 's/^best cost \([0-9-]*\),.*/\1/p' summary.txt)
-  mean=$(sed -n 's/^local optima: mean \([0-9.-]*\),.*/\1/p' summary.txt)
   printf '%s\t%s\t%s\t%s\t%s\n' "$program" "$name" "$rate" "$best" "$mean"
 }
 export -f one

@@ -58,3 +58,18 @@ def test_what_it_cannot_take_is_one_line_and_exit_code_2_before_any_job(workdir)
         assert p.returncode == 2, (args, stderr)
         assert stdout == "" and len(stderr.splitlines()) == 1 and said in stderr, (args, stderr)
         assert not os.path.exists(out), args
+
+
+def test_a_refused_batch_keeps_its_row_marked_and_its_message_on_stderr(workdir):
+    assert run_pipes("scatter", ["big", "101", "1000"], cwd=workdir).returncode == 0
+    assert run_pipes("tspconv", ["xy", "big"], cwd=workdir).returncode == 0
+    p = experiment(["burma14", os.path.join(workdir, "big.dis")], os.path.join(workdir, "out"))
+    stdout, stderr = p.communicate(timeout=120)
+    assert p.returncode == 1, stderr
+    rows = experiment_rows(stdout)
+    assert rows["burma14"][2] == "3323"
+    assert rows["big"][2] == rows["big"][6] == "failed on local (exit code 1)"
+    for program in ("opt3", "opt2"):
+        assert f"{program} big: Too many nodes; nmax = 100" in stderr.splitlines()
+        assert f"experiment.sh: {program} big failed on local (exit code 1)" in stderr.splitlines()
+    assert stderr.splitlines()[-1].startswith("experiment.sh: 2 of 4 jobs failed, on local;")
