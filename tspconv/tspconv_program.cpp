@@ -214,7 +214,9 @@ void CheckTourFitsProblem(Output& out, const std::string& path, int n, const std
     while (!AtEndOfTours(in)) {
       const int line = in.line();
       const int tour_n = CountNumbers(in.ReadLine());
-      if (tour_n != n) throw differ(sol + " line " + FormatInt(line), tour_n);
+      if (tour_n != n)
+        throw ConversionError(path + " has " + FormatInt(n) + " nodes, the tour on line " + FormatInt(line) + " of " +
+                              sol + " " + FormatInt(tour_n));
     }
   }
 }

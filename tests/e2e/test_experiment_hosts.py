@@ -65,16 +65,25 @@ def left_on(host):
     return [os.path.join(d, n) for d, _, names in os.walk(host.home) for n in names]
 
 
-def hanging_programs(workdir):
-    """A build whose programs note that a job started and then hang."""
-    folder = os.path.join(workdir, "hanging")
+def programs(workdir, name, script=None):
+    """A folder to stand for the build on a host: opt3 and opt2 as the
+    shell script given, or nothing."""
+    folder = os.path.join(workdir, name)
     os.mkdir(folder)
-    for program in ("opt3", "opt2"):
+    for program in ("opt3", "opt2") if script else ():
         path = os.path.join(folder, program)
         with open(path, "w") as f:
-            f.write("#!/bin/sh\n: > /root/job-started\nexec sleep 600\n")
+            f.write("#!/bin/sh\n" + script)
         os.chmod(path, 0o755)
     return folder
+
+
+# Programs that note that a job started, then hang.
+HANGING = ": > /root/job-started\nexec sleep 600\n"
+# Programs that end once 12 jobs are running, so that 12 sessions are open at once.
+TOGETHER = (": > /root/started-$$\n"
+            "i=0; while [ $(ls /root | grep -c started-) -lt 12 ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+            "[ $i -lt 1200 ]\n")
 
 
 def wait_for_file(path, timeout=60):
@@ -102,17 +111,7 @@ def test_hosts_give_the_table_and_files_of_a_local_run(workdir, loopback_hosts):
 
 
 def test_more_jobs_at_once_on_a_host_than_sshd_takes_sessions_on_a_connection(workdir, loopback_hosts):
-    # Programs that end once all 12 jobs are running: 12 sessions at once.
-    folder = os.path.join(workdir, "together")
-    os.mkdir(folder)
-    for program in ("opt3", "opt2"):
-        path = os.path.join(folder, program)
-        with open(path, "w") as f:
-            f.write("#!/bin/sh\n: > /root/started-$$\n"
-                    "i=0; while [ $(ls /root | grep -c started-) -lt 12 ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
-                    "[ $i -lt 1200 ]\n")
-        os.chmod(path, 0o755)
-    host = loopback_hosts.start("wide", programs=folder)
+    host = loopback_hosts.start("wide", programs=programs(workdir, "together", TOGETHER))
     args = instances(workdir, ("burma14", "ulysses16", "gr21", "ulysses22", "gr24"))
     code, _, stderr = finish(experiment(args, os.path.join(workdir, "out"), over(loopback_hosts, "12/wide")))
     assert code == 0, stderr
@@ -122,10 +121,8 @@ def test_more_jobs_at_once_on_a_host_than_sshd_takes_sessions_on_a_connection(wo
 
 def test_a_host_without_the_build_and_one_killed_mid_run_are_marked_and_named(workdir, loopback_hosts):
     loopback_hosts.start("good")
-    empty = os.path.join(workdir, "empty")
-    os.mkdir(empty)
-    loopback_hosts.start("nobuild", programs=empty)
-    dying = loopback_hosts.start("dying", programs=hanging_programs(workdir))
+    loopback_hosts.start("nobuild", programs=programs(workdir, "empty"))
+    dying = loopback_hosts.start("dying", programs=programs(workdir, "hanging", HANGING))
     out = os.path.join(workdir, "out")
     p = experiment(instances(workdir), out, over(loopback_hosts, "1/good,1/nobuild,1/dying"))
     wait_for_file(os.path.join(dying.home, "job-started"))
@@ -144,9 +141,7 @@ def test_a_host_without_the_build_and_one_killed_mid_run_are_marked_and_named(wo
 
 def test_with_retries_the_rows_are_whole_and_the_failed_host_still_named(workdir, loopback_hosts):
     loopback_hosts.start("good")
-    empty = os.path.join(workdir, "empty")
-    os.mkdir(empty)
-    loopback_hosts.start("nobuild", programs=empty)
+    loopback_hosts.start("nobuild", programs=programs(workdir, "empty"))
     out = os.path.join(workdir, "out")
     env = over(loopback_hosts, "1/good,1/nobuild")
     env["PARALLEL_OPTS"] += " --retries 2"
@@ -159,7 +154,7 @@ def test_with_retries_the_rows_are_whole_and_the_failed_host_still_named(workdir
 
 def test_a_frozen_host_ends_by_the_timeout(workdir, loopback_hosts):
     loopback_hosts.start("good")
-    frozen = loopback_hosts.start("frozen", programs=hanging_programs(workdir))
+    frozen = loopback_hosts.start("frozen", programs=programs(workdir, "hanging", HANGING))
     out = os.path.join(workdir, "out")
     p = experiment(instances(workdir)[:2], out, over(loopback_hosts, "1/good,1/frozen", TIMEOUT="5"))
     wait_for_file(os.path.join(frozen.home, "job-started"))

@@ -79,8 +79,8 @@ def test_a_tour_is_checked_against_what_the_problem_has(workdir):
         ({"p.xy": XY4}, b"appended the tour of t.tour to p.sol", True),
         ({"p.xy": XY5}, b"t.tour has 4 nodes, p.xy 5", False),
         ({"p.sol": "  1  3  2  4\r\n\r\n"}, b"appended", True),
-        ({"p.sol": "  1  2  3  4\r\n  1  2  3  4  5\r\n"}, b"t.tour has 4 nodes, p.sol line 2 5", False),
-        ({"p.xy": XY4, "p.sol": "  1  2  3\r\n"}, b"t.tour has 4 nodes, p.sol line 1 3", False),
+        ({"p.sol": "  1  2  3  4\r\n  1  2  3  4  5\r\n"}, b"t.tour has 4 nodes, the tour on line 2 of p.sol 5", False),
+        ({"p.xy": XY4, "p.sol": "  1  2  3\r\n"}, b"t.tour has 4 nodes, the tour on line 1 of p.sol 3", False),
         ({}, b"tspconv: no p.dis, p.xy or p.sol to check the tour of t.tour against; nothing written", False),
     ]
     for files, said, appended in cases:
