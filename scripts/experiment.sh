@@ -138,16 +138,26 @@ if $hosts; then
   mkdir "$work/ssh"
   cat > "$work/ssh.sh" <<EOF
 #!/usr/bin/env bash
-ssh=(${PARALLEL_SSH:-ssh} -o ControlPath=$(printf %q "$work/ssh/%C")-\$((\${PARALLEL_JOBSLOT:-0} / 8))
+ssh=(${PARALLEL_SSH:-ssh})
+if [ -n "\${PARALLEL_SSHLOGIN:-}" ]; then
+  key=\$(printf '%s' "\$PARALLEL_SSHLOGIN" | md5sum)
+  key=\${key%% *}-\$((\${PARALLEL_JOBSLOT:-0} / 8))
+else
+  # GNU parallel's own test of how many logins a host takes at once
+  key=\$("\${ssh[@]}" -o ControlPath=%C -G "\$@" | sed -n 's/^controlpath //p')-test
+fi
+socket=$(printf %q "$work/ssh")/\$key
+ssh+=(-o ControlPath="\$socket"
   -o ServerAliveInterval=5 -o ServerAliveCountMax=3 -o ConnectTimeout=10 -o BatchMode=yes)
-socket=\$("\${ssh[@]}" -G "\$@" | sed -n 's/^controlpath //p')
-{
-  flock 9
-  [ -S "\$socket" ] || "\${ssh[@]}" -o ControlMaster=yes -o ControlPersist=60 -fN "\$@"
-} 9> "\$socket.lock"
+if [ ! -S "\$socket" ]; then
+  {
+    flock 9
+    [ -S "\$socket" ] || "\${ssh[@]}" -o ControlMaster=yes -o ControlPersist=60 -fN "\$@"
+  } 9> "\$socket.lock"
+fi
 "\${ssh[@]}" -o ControlMaster=no "\$@"
 status=\$?
-if [ \$status -ne 0 ] && [[ "\$*" == *GNU_Parallel_worker* ]]; then echo "\$1 \$status" >> $(printf %q "$work/attempts.txt"); fi
+if [ \$status -ne 0 ] && [[ "\$*" == *GNU_Parallel_worker* ]]; then echo "\${PARALLEL_SSHLOGIN:-\$1} \$status" >> $(printf %q "$work/attempts.txt"); fi
 exit \$status
 EOF
   chmod +x "$work/ssh.sh"

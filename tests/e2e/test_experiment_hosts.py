@@ -83,7 +83,7 @@ HANGING = ": > /root/job-started\nexec sleep 600\n"
 # Programs that end once 12 jobs are running, so that 12 sessions are open at once.
 TOGETHER = (": > /root/started-$$\n"
             "i=0; while [ $(ls /root | grep -c started-) -lt 12 ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
-            "[ $i -lt 1200 ]\n")
+            "echo best cost 1, reached by 1 of 1 runs; [ $i -lt 1200 ]\n")
 
 
 def wait_for_file(path, timeout=60):
