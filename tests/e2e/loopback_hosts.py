@@ -7,6 +7,7 @@ its own, so that killing the host ends every process it started. The client logs
 pair made for the run, checked against the run's own known_hosts; no
 password, loopback only."""
 import os
+import shlex
 import signal
 import socket
 import subprocess
@@ -114,14 +115,15 @@ class LoopbackHosts:
                     "AuthorizedKeysFile /run/host/authorized_keys\nPidFile none\nUsePAM no\n"
                     "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
                     "PermitRootLogin prohibit-password\nStrictModes no\n")
-        bin_dir = os.path.abspath(BIN_DIR)
-        over_bin = f"mount --bind {programs} {bin_dir} && " if programs else ""
+        q = shlex.quote
+        over_bin = f"mount --bind {q(programs)} {q(os.path.abspath(BIN_DIR))} && " if programs else ""
         script = ("mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd /run/host && "
-                  f"mount --bind {folder} /run/host && mount --bind /run/host/home /root && "
-                  f"{over_bin}mount -t tmpfs tmpfs {self.root} && exec {SSHD} -D -e -f /run/host/sshd_config")
-        log = open(os.path.join(folder, "log"), "w")
-        proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "--pid", "--fork", "--mount-proc", "sh", "-c", script],
-                                stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+                  f"mount --bind {q(folder)} /run/host && mount --bind /run/host/home /root && "
+                  f"{over_bin}mount -t tmpfs tmpfs {q(self.root)} && exec {SSHD} -D -e -f /run/host/sshd_config")
+        namespaces = ["unshare", "--mount", "--propagation", "private", "--pid", "--fork", "--mount-proc"]
+        with open(os.path.join(folder, "log"), "w") as log:
+            proc = subprocess.Popen([*namespaces, "sh", "-c", script], stdout=log, stderr=log,
+                                    stdin=subprocess.DEVNULL)
         end = time.time() + 20
         while time.time() < end:
             text = open(os.path.join(folder, "log")).read()
