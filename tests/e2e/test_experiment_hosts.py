@@ -162,4 +162,5 @@ def test_a_frozen_host_ends_by_the_timeout(workdir, loopback_hosts):
     code, table, stderr = finish(p)
     assert code == 1, stderr
     assert "failed on frozen" in table and "failed on frozen" in stderr, (table, stderr)
+    assert "killed because it timed out" in stderr, stderr
     assert "failed on good" not in stderr
