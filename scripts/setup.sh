@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pytest python3-pexpect python3-pyte
   gnuplot-nox parallel
+  # scripts/experiment.sh over other machines; the server for its test's hosts
+  rsync openssh-client openssh-server
   xvfb xauth imagemagick x11-apps x11-utils xdotool
   hyperfine locales
   mandoc dpkg-dev file
@@ -37,3 +39,10 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends "${missing[@]}"
+
+# The tests start sshd themselves, on 127.0.0.1 only: a server this script
+# brought in is not left listening on every address of the machine.
+if [[ " ${missing[*]} " == *" openssh-server "* ]] && [ -d /run/systemd/system ]; then
+  systemctl disable --now ssh.service ssh.socket >/dev/null 2>&1 || true
+  echo "setup: openssh-server installed for the tests; its system service is disabled (systemctl enable --now ssh starts it)"
+fi

@@ -180,6 +180,51 @@ void ConvertImport(Output& out, const Command& c) {
   SayLimits(out, n);
 }
 
+// How many numbers a line holds, split as the readers split them.
+int CountNumbers(const std::string& line) {
+  int count = 0;
+  bool in_number = false;
+  for (const char ch : line) {
+    const bool separator = static_cast<unsigned char>(ch) <= 32;
+    if (!separator && !in_number) ++count;
+    in_number = !separator;
+  }
+  return count;
+}
+
+// A tour of n nodes belongs to NAME when NAME.dis holds n nodes; without
+// NAME.dis, NAME.xy and every tour of NAME.sol must hold n. With none of
+// them nothing tells, and a tour of any length would be appended.
+void CheckTourFitsProblem(Output& out, const std::string& path, int n, const std::string& name) {
+  const std::string dis = name + ".dis", xy = name + ".xy", sol = name + ".sol";
+  const auto differ = [&](const std::string& what, int other) {
+    return ConversionError(path + " has " + FormatInt(n) + " nodes, " + what + " " + FormatInt(other));
+  };
+  if (Exists(dis)) {
+    const int problem_n = ReadDataFile(out.platform, dis).n;
+    if (problem_n != n) throw differ(dis, problem_n);
+    return;
+  }
+  const bool has_xy = Exists(xy), has_sol = Exists(sol);
+  if (!has_xy && !has_sol)
+    throw ConversionError("no " + dis + ", " + xy + " or " + sol + " to check the tour of " + path +
+                          " against; nothing written");
+  if (has_xy) {
+    const int xy_n = ReadXyFile(out.platform, xy).n;
+    if (xy_n != n) throw differ(xy, xy_n);
+  }
+  if (has_sol) {
+    TextReader in(sol, "solutions file");
+    while (!AtEndOfTours(in)) {
+      const int line = in.line();
+      const int tour_n = CountNumbers(in.ReadLine());
+      if (tour_n != n)
+        throw ConversionError(path + " has " + FormatInt(n) + " nodes, the tour on line " + FormatInt(line) + " of " +
+                              sol + " " + FormatInt(tour_n));
+    }
+  }
+}
+
 void ConvertTour(Output& out, const Command& c) {
   ExpectOperands(c, 2, 2);
   const std::string& path = c.words[1];
@@ -192,12 +237,7 @@ void ConvertTour(Output& out, const Command& c) {
   Tour t(static_cast<std::size_t>(n) + 1, 0);
   std::copy(f.tour.begin(), f.tour.end(), t.begin() + 1);
   if (const std::optional<std::string> fault = TourFault(t, n)) throw ConversionError(path + ": " + *fault);
-  const std::string dis = c.words[2] + ".dis";
-  if (Exists(dis)) {
-    const int problem_n = ReadDataFile(out.platform, dis).n;
-    if (problem_n != n)
-      throw ConversionError(path + " has " + FormatInt(n) + " nodes, " + dis + " " + FormatInt(problem_n));
-  }
+  CheckTourFitsProblem(out, path, n, c.words[2]);
   // Rotated to start at node 1, as the suite's tours do.
   const auto one = std::find(t.begin() + 1, t.end(), 1);
   std::rotate(t.begin() + 1, one, t.end());

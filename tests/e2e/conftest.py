@@ -283,3 +283,25 @@ def send_close_request(display, window):
     x11.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
     x11.XFlush(dpy)
     x11.XCloseDisplay(dpy)
+
+
+EXPERIMENT = os.path.join(os.path.dirname(os.path.abspath(EXAMPLES)), "scripts", "experiment.sh")
+
+
+def experiment(args, out, env=None, **popen):
+    """scripts/experiment.sh started with the built programs, OUT=out and
+    a few runs; returns the Popen (text, pipes)."""
+    full = dict(base_env(), TSP_BIN=os.path.abspath(BIN_DIR), OUT=out, RUNS="20", SEED="3")
+    full.update(env or {})
+    return subprocess.Popen(["bash", EXPERIMENT, *args], env=full, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True, **popen)
+
+
+def experiment_rows(table):
+    """The Markdown table's rows by instance: the cells after the name."""
+    rows = {}
+    for line in table.splitlines():
+        cells = [c.strip() for c in line.strip("|").split("|")]
+        if line.startswith("| ") and cells[0] not in ("instance", "---"):
+            rows[cells[0]] = cells[1:]
+    return rows

@@ -67,3 +67,32 @@ def test_a_users_problem_goes_out_and_comes_back(workdir):
     assert read(workdir, "q.sol") == b"  1  3  2  4  5  6  7  8\r\n"
     r = run_pipes("tspconv", ["export", "p"], cwd=workdir)
     assert r.returncode == 1 and b"p.tsp, p.1.tour, p.2.tour exist" in r.stdout.replace(b"\n", b"")
+
+
+TOUR4 = "NAME: t\nTYPE: TOUR\nDIMENSION: 4\nTOUR_SECTION\n2\n1\n4\n3\n-1\nEOF\n"
+XY4 = "    4     100\n 1 1\n 2 2\n 3 3\n 4 4\r\n"
+XY5 = "    5     100\n 1 1\n 2 2\n 3 3\n 4 4\n 5 5\r\n"
+
+
+def test_a_tour_is_checked_against_what_the_problem_has(workdir):
+    # (files of the problem p, what tspconv says, whether the tour is appended)
+    cases = [
+        ({"p.xy": XY4}, b"appended the tour of t.tour to p.sol", True),
+        ({"p.xy": XY5}, b"t.tour has 4 nodes, p.xy 5", False),
+        ({"p.sol": "  1  3  2  4\r\n\r\n"}, b"appended", True),
+        ({"p.sol": "  1  2  3  4\r\n  1  2  3  4  5\r\n"}, b"t.tour has 4 nodes, the tour on line 2 of p.sol 5", False),
+        ({"p.xy": XY4, "p.sol": "  1  2  3\r\n"}, b"t.tour has 4 nodes, the tour on line 1 of p.sol 3", False),
+        ({}, b"tspconv: no p.dis, p.xy or p.sol to check the tour of t.tour against; nothing written", False),
+    ]
+    for files, said, appended in cases:
+        for name in os.listdir(workdir):
+            os.remove(os.path.join(workdir, name))
+        write(workdir, "t.tour", TOUR4)
+        for name, text in files.items():
+            write(workdir, name, text)
+        r = run_pipes("tspconv", ["tour", "t.tour", "p"], cwd=workdir)
+        assert said in r.stdout.replace(b"\n", b""), (files, r.stdout)
+        assert r.returncode == (0 if appended else 1), files
+        before = files.get("p.sol", "").encode()
+        sol = read(workdir, "p.sol") if os.path.exists(os.path.join(workdir, "p.sol")) else b""
+        assert sol == (before + b"  1  4  3  2\r\n" if appended else before), files

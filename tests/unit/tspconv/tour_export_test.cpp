@@ -13,6 +13,7 @@ const char* const kTour = "NAME : t\nTYPE : TOUR\nDIMENSION : 4\nTOUR_SECTION\n3
 TEST(TspconvTour, ATourIsAppendedOnALineOfItsOwnStartingAtNodeOne) {
   Tspconv t;
   t.dir.Write("t.tour", kTour);
+  t.dir.Write("s.xy", "    4     100\r\n 0 0\r\n 1 1\r\n 2 2\r\n 3 3\r\n");
   ASSERT_EQ(t.Run({"tour", "@t.tour", "@s"}), 0) << t.Said();
   EXPECT_EQ(t.dir.Read("s.sol"), "  1  2  3  4\r\n");
   t.dir.Write("s.sol", "  1  3  2  4");  // an old last line without its line end
@@ -65,6 +66,7 @@ TEST(TspconvExport, TheProblemAndEveryTourBecomeTsplibFiles) {
   EXPECT_TRUE(t.Has("s.1.tour"));
   EXPECT_FALSE(t.Has("s.3.tour"));
   // A tour file goes back as the same solutions line.
+  t.dir.Write("back.xy", t.dir.Read("s.xy"));
   ASSERT_EQ(t.Run({"tour", "@s.2.tour", "@back"}), 0) << t.Said();
   EXPECT_EQ(t.dir.Read("back.sol"), "  1  3  2\r\n");
 }
