@@ -165,7 +165,9 @@ def test_display_ends_at_esc_typed_into_its_window(workdir, xvfb):
     end = time.time() + 120
     while s.child.isalive() and time.time() < end:
         found = subprocess.run(["xdotool", "search", "--class", "display"], env=env, capture_output=True, timeout=30)
-        for window in found.stdout.split()[-1:]:
+        # Every window of the class: on a busy machine the search may list
+        # one that is being replaced next to the one that takes keys.
+        for window in found.stdout.split():
             subprocess.run(["xdotool", "key", "--window", window.decode(), "Escape"], env=env, capture_output=True,
                            timeout=30)
         s.pump(0.5)  # also drains the terminal, so the program never waits on it
