@@ -28,7 +28,7 @@ struct Outcome {
 Outcome RefuseCaught(Platform& platform, const std::string& message) {
   try {
     if (platform.graphics().active()) platform.LeaveGraphics();
-    RefuseOnClearScreen(platform, message);
+    Refuse(platform, message);
   } catch (const ProgramExit& e) {
     return {e.code, {}, {}, {}};
   }
@@ -92,13 +92,6 @@ int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const
   }
   if (!outcome.usage_error.empty()) platform.ReportLine(outcome.usage_error);
   return outcome.code;
-}
-
-void RefuseWithMessage(Platform& platform, const std::string& message) {
-  platform.screen().Write(message);
-  platform.ReportLine(message);
-  platform.ReadLine(0);
-  EndProgram(kExitRefused);
 }
 
 }  // namespace tsp

@@ -31,8 +31,4 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody
 // reported as a refusal's.
 int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body);
 
-// Refused input: writes `message` at the cursor (and for scripts), waits
-// for Enter, then ends the program with kExitRefused.
-[[noreturn]] void RefuseWithMessage(Platform& platform, const std::string& message);
-
 }  // namespace tsp

@@ -34,7 +34,7 @@ TEST(CommonStartUp, TitleBlockOnTheScreenAndInTheList) {
 TEST(CommonStartUp, AskFileNameReadsWholeNamesAndAsksAgainWhenEmpty) {
   TestPlatform tp;
   tp.Type("\nabcdefgh\n");
-  EXPECT_EQ(AskFileName(tp.platform(), 20, 12, kListFileLabel, std::nullopt), "abcdefgh");
+  EXPECT_EQ(AskFileName(tp.platform(), {20, 12, kListFileLabel}, std::nullopt), "abcdefgh");
   EXPECT_EQ(tp.screen().RowText(12), std::string(19, ' ') + "list file        = abcdefgh");
   EXPECT_EQ(tp.screen().cursor_row(), 13);
 }
@@ -48,11 +48,11 @@ TEST(CommonStartUp, ALongNameKeepsToItsRow) {
   typed.screen().GotoXY(1, 13);
   typed.screen().Write("below");
   typed.Type(name + "\x7f\x7f\n");
-  EXPECT_EQ(AskFileName(typed.platform(), 20, 12, kListFileLabel, std::nullopt), name.substr(0, name.size() - 2));
+  EXPECT_EQ(AskFileName(typed.platform(), {20, 12, kListFileLabel}, std::nullopt), name.substr(0, name.size() - 2));
   EXPECT_EQ(typed.screen().RowText(12), shown);
   EXPECT_EQ(typed.screen().RowText(13), "below");
   TestPlatform given;
-  EXPECT_EQ(AskFileName(given.platform(), 20, 12, kListFileLabel, name), name);
+  EXPECT_EQ(AskFileName(given.platform(), {20, 12, kListFileLabel}, name), name);
   EXPECT_EQ(given.screen().RowText(12), shown);
   EXPECT_EQ(given.screen().RowText(13), "");
   EXPECT_EQ(given.screen().cursor_row(), 13);
@@ -60,26 +60,26 @@ TEST(CommonStartUp, ALongNameKeepsToItsRow) {
 
 TEST(CommonStartUp, AGivenNameIsShownAsIfTyped) {
   TestPlatform tp;
-  EXPECT_EQ(AskFileName(tp.platform(), 20, 14, kDataFileLabel, std::string("test.dis")), "test.dis");
+  EXPECT_EQ(AskFileName(tp.platform(), {20, 14, kDataFileLabel}, std::string("test.dis")), "test.dis");
   EXPECT_EQ(tp.screen().RowText(14), std::string(19, ' ') + "data file        = test.dis");
   EXPECT_EQ(tp.screen().cursor_row(), 15);
   EXPECT_TRUE(tp.record().keys.empty());
   // Kept whole, and shown as the code page allows.
   TestPlatform utf8;
-  EXPECT_EQ(AskFileName(utf8.platform(), 1, 1, kDataFileLabel, std::string("dat\xc3\xb3.dis")), "dat\xc3\xb3.dis");
+  EXPECT_EQ(AskFileName(utf8.platform(), {1, 1, kDataFileLabel}, std::string("dat\xc3\xb3.dis")), "dat\xc3\xb3.dis");
   EXPECT_EQ(utf8.screen().RowText(1), std::string(kDataFileLabel) + "dat\u00f3.dis");
 }
 
 TEST(CommonStartUp, AnEmptyNameAtTheEndOfInputIsRefused) {
   TestPlatform tp;  // no keys: the input has ended
-  EXPECT_EQ(ExitCodeOf([&] { AskFileName(tp.platform(), 20, 12, kListFileLabel, std::nullopt); }), kExitRefused);
+  EXPECT_EQ(ExitCodeOf([&] { AskFileName(tp.platform(), {20, 12, kListFileLabel}, std::nullopt); }), kExitRefused);
   EXPECT_EQ(tp.screen().RowText(13), "No file name given.");
   EXPECT_EQ(tp.record().reports, std::vector<std::string>{"No file name given."});
 }
 
 TEST(CommonStartUp, ARefusalEndsAsRefusedAndTellsScripts) {
   TestPlatform tp;
-  EXPECT_EQ(ExitCodeOf([&] { RefuseOnClearScreen(tp.platform(), std::string(100, 'x')); }), kExitRefused);
+  EXPECT_EQ(ExitCodeOf([&] { Refuse(tp.platform(), std::string(100, 'x')); }), kExitRefused);
   EXPECT_EQ(tp.screen().RowText(1), std::string(80, 'x'));
   // One line, however long: a pipe's reader can grep it.
   EXPECT_EQ(tp.record().reports, std::vector<std::string>{std::string(100, 'x')});

@@ -6,6 +6,7 @@
 
 #include "common/io_error.h"
 #include "common/program_exit.h"
+#include "common/start_up.h"
 #include "platform/test_backend.h"
 
 namespace tsp {
@@ -58,7 +59,7 @@ TEST(PlatformProgramMain, RefusedInputWaitsForEnterAndEndsAsRefused) {
   t.Type("ignored\n");
   bool went_on = false;
   const int code = RunProgramOn(t.platform(), {}, [&went_on](Platform& p, const auto&) {
-    RefuseWithMessage(p, "too many nodes");
+    Refuse(p, "too many nodes", RefusalScreen::AtCursor);
     went_on = true;
     return 5;
   });
