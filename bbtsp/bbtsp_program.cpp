@@ -189,14 +189,8 @@ SearchResult CheapestThroughForbidden(const DistanceMatrix& searched, int n, con
 
 }  // namespace
 
-int RunBbtsp(Platform& platform, const std::vector<std::string>& command_line) {
-  const auto parsed = ParseLeadingOptions(command_line, BbtspInfo().options);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("bbtsp", *why));
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
-  if (!options.unknown.empty()) {
-    ShowUsage(platform);
-    return kExitUsage;
-  }
+int RunBbtsp(Platform& platform, const CommandLine& line) {
+  const LeadingOptions& options = OptionsOrUsageError(line, "bbtsp");
   const std::vector<std::string>& args = options.positional;
   if (!args.empty() && args.size() != 3) {
     ShowUsage(platform);

@@ -72,17 +72,11 @@ EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args) {
   return {args.at(0) + ".lst", args.at(1) + ".dis", args.at(2) + ".sol"};
 }
 
-int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line) {
+int RunEnumerat(Platform& platform, const CommandLine& line) {
   TextScreen& screen = platform.screen();
-  const auto parsed = ParseLeadingOptions(command_line, EnumeratInfo().options);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("enumerat", *why));
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
+  const LeadingOptions& options = OptionsOrUsageError(line, "enumerat");
   const std::vector<std::string>& args = options.positional;
   ShowTitleBlock(platform, kTitle);
-  if (!options.unknown.empty()) {
-    ShowUsage(screen);
-    return kExitUsage;
-  }
   if (!args.empty() && args.size() != 3) {
     ShowUsage(screen);
     return kExitUsage;

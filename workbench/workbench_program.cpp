@@ -275,27 +275,22 @@ int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const
   return 0;
 }
 
-int RunWorkbenchCommand(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant) {
-  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(args);
+int RunWorkbenchCommand(Platform& platform, const CommandLine& line, const WorkbenchVariant& variant) {
+  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(line);
   if (const std::string* why = std::get_if<std::string>(&parsed)) return RefuseCommand(platform, variant.program, *why);
   const WorkbenchCommand& c = std::get<WorkbenchCommand>(parsed);
   if (c.batch) return RunBatch(platform, c, variant);
   return RunWorkbench(platform, c.names, variant, c.seed ? *c.seed : RandomReal::ClockSeed(), c.wait);
 }
 
-TextOutput WorkbenchTextOutput(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(args);
+TextOutput WorkbenchTextOutput(const CommandLine& line) {
+  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(line);
   if (std::holds_alternative<std::string>(parsed)) return TextOutput::Lines;
   return std::get<WorkbenchCommand>(parsed).batch ? TextOutput::BatchLines : TextOutput::Chosen;
 }
 
-int RunOpt3(Platform& platform, const std::vector<std::string>& args) {
-  return RunWorkbenchCommand(platform, args, Opt3Variant());
-}
+int RunOpt3(Platform& platform, const CommandLine& line) { return RunWorkbenchCommand(platform, line, Opt3Variant()); }
 
-int RunOpt2(Platform& platform, const std::vector<std::string>& args) {
-  return RunWorkbenchCommand(platform, args, Opt2Variant());
-}
+int RunOpt2(Platform& platform, const CommandLine& line) { return RunWorkbenchCommand(platform, line, Opt2Variant()); }
 
 }  // namespace tsp
