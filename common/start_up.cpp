@@ -59,7 +59,7 @@ std::string AskFileName(Platform& platform, const FilePrompt& prompt, const std:
 
 StartUpDialog::StartUpDialog(Platform& platform, FileLocks& locks, std::vector<FilePrompt> prompts,
                              std::vector<std::string> given, GivenNames shown,
-                             const std::vector<std::pair<std::string, std::string>>& others)
+                             const std::vector<OtherFile>& others)
     : platform_(platform),
       locks_(locks),
       prompts_(std::move(prompts)),
@@ -68,7 +68,7 @@ StartUpDialog::StartUpDialog(Platform& platform, FileLocks& locks, std::vector<F
       made_(prompts_.size(), false) {
   if (given_.empty()) return;
   for (std::size_t k = 0; k < prompts_.size(); ++k) roles_.Claim(platform_, prompts_[k].role, given_.at(k));
-  for (const auto& [role, name] : others) roles_.Claim(platform_, role, name);
+  for (const OtherFile& other : others) roles_.Claim(platform_, other.role, other.name);
   for (std::size_t k = 0; k < prompts_.size(); ++k) {
     if (prompts_[k].locked) made_[k] = locks_.Lock(platform_, prompts_[k].role, given_[k]);
   }

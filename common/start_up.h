@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/file_roles.h"
@@ -58,6 +57,12 @@ struct NamedFile {
   bool made = false;  // created empty by its lock: it holds nothing yet
 };
 
+// A file of the run besides the prompts' (a batch's csv file), with its role.
+struct OtherFile {
+  std::string role;
+  std::string name;
+};
+
 // How names from the command line appear: at their prompts as if typed,
 // or not at all.
 enum class GivenNames { Shown, Unseen };
@@ -73,7 +78,7 @@ class StartUpDialog {
   // with the given names.
   StartUpDialog(Platform& platform, FileLocks& locks, std::vector<FilePrompt> prompts,
                 std::vector<std::string> given, GivenNames shown = GivenNames::Shown,
-                const std::vector<std::pair<std::string, std::string>>& others = {});
+                const std::vector<OtherFile>& others = {});
 
   // The name for the next prompt.
   NamedFile Ask();

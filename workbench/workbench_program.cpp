@@ -36,12 +36,6 @@ constexpr FilePrompt kSolutionsPrompt{kPromptColumn, 14, kSolutionsFileLabel, "s
 constexpr FilePrompt kDataPrompt{kPromptColumn, 16, kDataFileLabel, "data file", false};
 constexpr FilePrompt kXyPrompt{kPromptColumn, 18, kXyFileLabel, "xy file", false};
 
-// A file a batch writes besides the list and solutions files.
-struct OutputRole {
-  const char* label;
-  std::string name;
-};
-
 // Refused input after the list file is open: the reason goes to the list
 // file too, then the cleared screen, the wait for Enter and exit code 1.
 [[noreturn]] void Refuse(Platform& platform, WorkbenchState& s, const std::string& message) {
@@ -68,14 +62,12 @@ class CatchingInterrupts {
 // Steps up to the list-file head: the dialog, the files opened by their
 // rules, the problem read, the node table and the matrix echo written.
 void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::string>& args,
-             const std::vector<OutputRole>& outputs = {}) {
+             const std::vector<OtherFile>& outputs = {}) {
   s.board.title = TitleBlock{" Local optimization - examples       ", s.variant.method_line, kWorkbenchAttribution};
   ShowTitleBlock(platform, s.board.title);
 
-  std::vector<std::pair<std::string, std::string>> others;
-  for (const OutputRole& output : outputs) others.emplace_back(output.label, output.name);
   StartUpDialog dialog(platform, s.locks, {kListPrompt, kSolutionsPrompt, kDataPrompt, kXyPrompt}, args,
-                       GivenNames::Shown, others);
+                       GivenNames::Shown, outputs);
   const std::string list_name = dialog.Ask().name;
   s.list = OpenListFile(list_name, s.board.title, true);
   TextWriter& list = *s.list;
@@ -184,10 +176,10 @@ int RefuseCommand(Platform& platform, const std::string& program, const std::str
 
 // A csv or plot file replaces an existing file only with --force, as
 // tspconv does; a device (/dev/null) holds nothing to lose.
-void RefuseReplacing(Platform& platform, const OutputRole& output) {
+void RefuseReplacing(Platform& platform, const OtherFile& output) {
   struct stat st {};
   if (::stat(output.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    Refuse(platform, "The " + std::string(output.label) + " " + output.name +
+    Refuse(platform, "The " + output.role + " " + output.name +
                                       " exists; --force replaces it");
   }
 }
@@ -216,11 +208,11 @@ int RunBatch(Platform& platform, const WorkbenchCommand& c, const WorkbenchVaria
   settings.threads = c.threads > 0 ? c.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
   WorkbenchState state(variant, settings.seed, c.wait);
-  std::vector<OutputRole> outputs;
+  std::vector<OtherFile> outputs;
   if (!c.csv.empty()) outputs.push_back({"csv file", c.csv});
   if (!c.plot.empty()) outputs.push_back({"plot file", c.plot});
   if (!c.force) {
-    for (const OutputRole& output : outputs) RefuseReplacing(platform, output);
+    for (const OtherFile& output : outputs) RefuseReplacing(platform, output);
   }
   StartUp(platform, state, c.names, outputs);
   state.graphics_display = false;

@@ -20,7 +20,7 @@ inline constexpr const char* kWorkbenchAttribution = " Restarts improved one mov
 // One program run. `args` are either empty (the names are asked for) or the
 // four names list, solutions, data and xy file; any other count writes the
 // usage text. `seed` seeds the shuffles. Returns the exit code 0; refused
-// input (a bad tour among them) ends the program with 0 as well. I/O
+// input (a bad tour among them) ends the program with kExitRefused. I/O
 // failures throw IoError.
 int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant,
                  std::uint64_t seed, bool wait_for_files = false);

@@ -121,8 +121,8 @@ TEST(CommonStartUpDialog, NamesAreClaimedAndLockedByOneRule) {
     };
     std::vector<std::string> given;
     for (const std::string& name : c.given) given.push_back(dir.Path(name));
-    std::vector<std::pair<std::string, std::string>> others;
-    for (const auto& [role, name] : c.others) others.emplace_back(role, dir.Path(name));
+    std::vector<OtherFile> others;
+    for (const auto& [role, name] : c.others) others.push_back({role, dir.Path(name)});
     TestPlatform tp;
     tp.Type(placed(c.typed));
     FileLocks locks(false);
