@@ -3,6 +3,7 @@
 #include "bbtsp/bbtsp_help.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "bbtsp/branch_and_bound.h"
@@ -10,10 +11,8 @@
 #include "bbtsp/progress_display.h"
 #include "common/distance_matrix.h"
 #include "common/file_lock.h"
-#include "common/file_roles.h"
 #include "common/program_exit.h"
 #include "common/program_help.h"
-#include "common/program_main.h"
 #include "common/solutions_file.h"
 #include "common/start_up.h"
 #include "common/text_reader.h"
@@ -40,7 +39,7 @@ struct BbtspState {
   BbtspState(Platform& p, bool wait_for_files) : platform(p), locks(wait_for_files) {}
   Platform& platform;
   FileLocks locks;  // the list and solutions files, for the whole run
-  std::optional<TextWriter> list;
+  std::unique_ptr<TextWriter> list;
   std::string solutions_name;
   std::optional<TextReader> solutions_in;  // open while its tours are read
   std::optional<TextWriter> solutions_out;
@@ -53,56 +52,32 @@ void ShowUsage(Platform& platform) {
   for (const std::string& line : BbtspUsageLines()) platform.screen().WriteLine(line);
 }
 
-// Ends the run with a message on the screen and in the list file; the files
+// Ends the run with a message at the cursor and in the list file; the files
 // written so far keep everything.
 [[noreturn]] void Refuse(BbtspState& st, const std::string& message) {
-  st.list->WriteLine(message);
-  st.list->Close();
-  RefuseWithMessage(st.platform, message);
+  Refuse(st.platform, *st.list, message, RefusalScreen::AtCursor);
 }
 
 // The three prompts and the opening rules of the list, solutions and data
 // files, with the list-file head.
-// Each name is checked against the earlier ones before its file is
-// touched; names from the command line all at once, before the first.
 void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
-  static constexpr const char* kRoles[] = {"list file", "solutions file", "data file"};
-  FileRoles roles;
-  bool solutions_made = false;
-  // The list and solutions files are locked before either is touched.
-  auto lock = [&](std::size_t k, const std::string& name) {
-    if (k > 1) return;
-    const bool made = st.locks.Lock(st.platform, kRoles[k], name);
-    if (k == 1) solutions_made = made;
-  };
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    roles.Claim(st.platform, kRoles[k], args[k]);
-  }
-  for (std::size_t k = 0; k < args.size(); ++k) lock(k, args[k]);
-  auto ask = [&](std::size_t k, int row, const char* prompt) {
-    std::optional<std::string> given;
-    if (!args.empty()) given = args[k];
-    std::string name = AskFileName(st.platform, 20, row, prompt, given);
-    if (args.empty()) {
-      roles.Claim(st.platform, kRoles[k], name);
-      lock(k, name);
-    }
-    return name;
-  };
-  const std::string list_name = ask(0, 12, kListFileLabel);
-  st.list.emplace(list_name, "list file",
-                  TextReader::Exists(list_name, "list file") ? TextWriter::Mode::Append : TextWriter::Mode::Create);
-  WriteTitleBlock(*st.list, kTitle);
-  st.list->WriteLine();
-  st.list->WriteLine(kListFileLabel + list_name);
+  constexpr int kColumn = 20;
+  StartUpDialog dialog(st.platform, st.locks,
+                       {{kColumn, 12, kListFileLabel, "list file", true},
+                        {kColumn, 14, kSolutionsFileLabel, "solutions file", true},
+                        {kColumn, 16, kDataFileLabel, "data file", false}},
+                       args);
+  const std::string list_name = dialog.Ask().name;
+  st.list = OpenListFile(list_name, kTitle, true);
 
-  st.solutions_name = ask(1, 14, kSolutionsFileLabel);
-  if (!solutions_made && TextReader::Exists(st.solutions_name, "solutions file")) {
+  const NamedFile solutions = dialog.Ask();
+  st.solutions_name = solutions.name;
+  if (!solutions.made && TextReader::Exists(st.solutions_name, "solutions file")) {
     st.solutions_in.emplace(st.solutions_name, "solutions file");
   }
   st.list->WriteLine(kSolutionsFileLabel + st.solutions_name);
 
-  const std::string data_name = ask(2, 16, kDataFileLabel);
+  const std::string data_name = dialog.Ask().name;
   { TextReader must_exist(data_name, "data file"); }  // a missing data file stops the run here
   st.list->WriteLine(kDataFileLabel + data_name);
   st.problem = ReadDistanceMatrix(st.platform, data_name, kBbtspMatrix);
@@ -214,14 +189,8 @@ SearchResult CheapestThroughForbidden(const DistanceMatrix& searched, int n, con
 
 }  // namespace
 
-int RunBbtsp(Platform& platform, const std::vector<std::string>& command_line) {
-  const auto parsed = ParseLeadingOptions(command_line, BbtspInfo().options);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("bbtsp", *why));
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
-  if (!options.unknown.empty()) {
-    ShowUsage(platform);
-    return kExitUsage;
-  }
+int RunBbtsp(Platform& platform, const CommandLine& line) {
+  const LeadingOptions& options = OptionsOrUsageError(line, "bbtsp");
   const std::vector<std::string>& args = options.positional;
   if (!args.empty() && args.size() != 3) {
     ShowUsage(platform);

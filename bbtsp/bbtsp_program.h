@@ -8,10 +8,11 @@
 namespace tsp {
 
 class Platform;
+struct CommandLine;
 
-// Runs bbtsp. `args` are the command-line arguments: none (the names are
-// asked for) or the list, solutions and data file names; any other count
-// shows a usage text. Returns the exit code.
-int RunBbtsp(Platform& platform, const std::vector<std::string>& args);
+// Runs bbtsp. The names on its command line: none (the names are asked
+// for) or the list, solutions and data file names; any other count shows
+// a usage text. Returns the exit code.
+int RunBbtsp(Platform& platform, const CommandLine& line);
 
 }  // namespace tsp

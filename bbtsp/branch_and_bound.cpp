@@ -25,18 +25,18 @@ enum class Entry : std::uint8_t { Root, Include, Exclude };
 // One level of the search: its sub-problem and the branching of its
 // latest call.
 struct Level {
-  NodeVector rows;
-  NodeVector cols;
-  int size;
-  std::int64_t cost;  // handed down to this level's calls, then raised by their reductions
-  int open_calls;     // this level's calls still running: the first one and its exclude children
-  int forbid_row;     // the include child's closing cell, by position
-  int forbid_col;
+  NodeVector rows{};
+  NodeVector cols{};
+  int size = 0;
+  std::int64_t cost = 0;  // handed down to this level's calls, then raised by their reductions
+  int open_calls = 0;     // this level's calls still running: the first one and its exclude children
+  int forbid_row = 0;     // the include child's closing cell, by position
+  int forbid_col = 0;
   BranchCell cell;
-  std::int64_t row_part;  // the chosen zero's row and column parts of its penalty
-  std::int64_t col_part;
-  std::int64_t exclude_bound;
-  int u, v;
+  std::int64_t row_part = 0;  // the chosen zero's row and column parts of its penalty
+  std::int64_t col_part = 0;
+  std::int64_t exclude_bound = 0;
+  int u = 0, v = 0;
 };
 
 template <typename V>
@@ -297,11 +297,11 @@ class FastSearch {
   NodeVector prev_{};
   // Scratch of the current call.
   Reductions red_;
-  V col_min_[kMaxVectors];
-  V col_sub_[kMaxVectors];
+  V col_min_[kMaxVectors]{};
+  V col_sub_[kMaxVectors]{};
   bool lower_columns_ = false;
-  packed::RowZeros row_zeros_[kBbtspMaxNodes];
-  alignas(sizeof(V)) std::int32_t col_part_[kMaxVectors * kLanes];
+  packed::RowZeros row_zeros_[kBbtspMaxNodes]{};
+  alignas(sizeof(V)) std::int32_t col_part_[kMaxVectors * kLanes]{};
   std::int64_t calls_ = 0;
   int depth_ = 0;
   int max_depth_ = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/program_main.h"
+#include "workbench/workbench_help.h"
 #include "platform/test_backend.h"
 #include "workbench/variant.h"
 #include "workbench/workbench_program.h"
@@ -79,8 +80,8 @@ void BM_Interactive(benchmark::State& state) {
     p.Clean();
     TestPlatform tp;
     tp.Type(std::string(kRuns - 1, 'x'));
-    RunProgramOn(tp.platform(), p.Names(),
-                 [&](Platform& pl, const std::vector<std::string>& args) { return RunWorkbench(pl, args, v, 1); });
+    RunProgramOn(tp.platform(), Opt3Info(), p.Names(),
+                 [&](Platform& pl, const CommandLine& line) { return RunWorkbench(pl, line.args, v, 1); });
   }
   Record(state);
 }
@@ -94,8 +95,8 @@ void BM_Batch(benchmark::State& state) {
   for (auto _ : state) {
     p.Clean();
     TestPlatform tp;
-    RunProgramOn(tp.platform(), args,
-                 [&](Platform& pl, const std::vector<std::string>& a) { return RunWorkbenchCommand(pl, a, v); });
+    RunProgramOn(tp.platform(), Opt3Info(), args,
+                 [&](Platform& pl, const CommandLine& line) { return RunWorkbenchCommand(pl, line, v); });
   }
   Record(state);
 }

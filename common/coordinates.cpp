@@ -104,7 +104,7 @@ Coordinates ReadCoordinates(Platform& platform, const std::string& path, Coordin
   // Beyond the tables, or a range that the mapping would divide by.
   if (c.n > capacity || (c.n > 0 && c.m == 0)) {
     if (graphics.active()) platform.LeaveGraphics();
-    RefuseOnClearScreen(platform, c.n > capacity ? "Too many nodes in " + path + "; at most " + FormatInt(capacity)
+    Refuse(platform, c.n > capacity ? "Too many nodes in " + path + "; at most " + FormatInt(capacity)
                                                  : "Coordinate range 0 in " + path);
   }
   if (workbench) {

@@ -33,7 +33,7 @@ Problem ReadDistanceMatrix(Platform& platform, const std::string& path, const Ma
 
   p.n = in.ReadInt();
   in.SkipLine();
-  if (p.n > format.nmax) RefuseOnClearScreen(platform, "Too many nodes; nmax = " + FormatInt(format.nmax, 3));
+  if (p.n > format.nmax) Refuse(platform, "Too many nodes; nmax = " + FormatInt(format.nmax, 3));
 
   std::int64_t found = 0;  // entries that stood in the file
   for (int i = 1; i <= p.n; ++i) {
@@ -42,7 +42,7 @@ Problem ReadDistanceMatrix(Platform& platform, const std::string& path, const Ma
       // Nothing but line ends and blanks left is the end as well: read as
       // 0, the missing entry would shift the matrix.
       const std::optional<std::int32_t> entry = in.ReadIntOrEnd();
-      if (!entry) RefuseOnClearScreen(platform, ShortMatrixMessage(path, p.n, found));
+      if (!entry) Refuse(platform, ShortMatrixMessage(path, p.n, found));
       row[j] = *entry;
       ++found;
     }

@@ -42,6 +42,15 @@ class DistanceMatrix {
   std::vector<std::int32_t> cells_;
 };
 
+// True when M(x, y) = M(y, x) for all nodes 1..n. Inline: the scan kernels
+// use it and link nothing else of this library.
+inline bool IsSymmetric(const DistanceMatrix& m, int n) {
+  for (int x = 1; x <= n; ++x)
+    for (int y = x + 1; y <= n; ++y)
+      if (m(x, y) != m(y, x)) return false;
+  return true;
+}
+
 struct Problem {
   std::string name;  // at most name_length characters of line 1
   int n = 0;         // node count as read; below 1 for a file without nodes

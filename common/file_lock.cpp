@@ -102,7 +102,7 @@ bool FileLocks::Lock(Platform& platform, const std::string& label, const std::st
       const bool busy = errno == EWOULDBLOCK;
       ::close(fd);
       if (!busy) return made;  // a file system without locks: nothing to hold
-      RefuseOnClearScreen(platform, "The " + label + " " + name + " is in use by another run");
+      Refuse(platform, "The " + label + " " + name + " is in use by another run");
     }
     if (StillNamed(fd, name)) {
       held_.push_back({fd, name, made});

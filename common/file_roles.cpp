@@ -24,10 +24,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void FileRoles::Claim(Platform& platform, const std::string& label, const std::string& name) {
-  if (const std::optional<std::string> why = NameTooLongMessage(name)) RefuseOnClearScreen(platform, *why);
+  if (const std::optional<std::string> why = NameTooLongMessage(name)) Refuse(platform, *why);
   for (const Role& earlier : roles_) {
     if (SameFile(earlier.name, name)) {
-      RefuseOnClearScreen(platform, "The " + earlier.label + " " + earlier.name + " and the " + label + " " + name +
+      Refuse(platform, "The " + earlier.label + " " + earlier.name + " and the " + label + " " + name +
                                         " are the same file");
     }
   }

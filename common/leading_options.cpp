@@ -56,6 +56,11 @@ std::variant<LeadingOptions, std::string> ParseLeadingOptions(const std::vector<
   return ParseLeadingOptions(args, OptionSet{known, {}, false});
 }
 
+CommandLine ScanCommandLine(std::vector<std::string> args, const OptionSet& known) {
+  auto scan = ParseLeadingOptions(args, known);
+  return {std::move(args), std::move(scan)};
+}
+
 std::optional<std::uint64_t> ParseBoundedUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   std::uint64_t value = 0;

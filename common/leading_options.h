@@ -40,6 +40,15 @@ std::variant<LeadingOptions, std::string> ParseLeadingOptions(const std::vector<
 std::variant<LeadingOptions, std::string> ParseLeadingOptions(const std::vector<std::string>& args,
                                                               const std::vector<std::string_view>& known);
 
+// A program's command line, scanned once by the program's OptionSet and
+// handed to its body.
+struct CommandLine {
+  std::vector<std::string> args;                   // after the program's name, as given
+  std::variant<LeadingOptions, std::string> scan;  // the options and names, or why the options are refused
+};
+
+CommandLine ScanCommandLine(std::vector<std::string> args, const OptionSet& known);
+
 // A whole number written in decimal digits only (no sign, no blanks) from
 // `min` to `max`; nothing otherwise.
 std::optional<std::uint64_t> ParseBoundedUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max);

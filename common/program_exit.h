@@ -27,7 +27,7 @@ struct UsageError {
 [[noreturn]] inline void EndWithUsageError(std::string line) { throw UsageError{std::move(line)}; }
 
 // Refused input met inside a reader, which has no screen to say it on:
-// the program's main refuses it the way RefuseOnClearScreen does.
+// the program's main refuses it the way Refuse does.
 struct RefusedInput {
   std::string message;
 };

@@ -39,10 +39,9 @@ std::string VersionText(const std::string& program) { return program + " (tsp-su
 
 std::string HelpText(const ProgramInfo& info) { return Lines(info.usage) + "\n" + Lines(info.details); }
 
-std::optional<EarlyAnswer> AnswerBeforeStart(const ProgramInfo& info, const std::vector<std::string>& args) {
-  const std::variant<LeadingOptions, std::string> parsed = ParseLeadingOptions(args, info.options);
+std::optional<EarlyAnswer> AnswerBeforeStart(const ProgramInfo& info, const CommandLine& line) {
   // A missing value or a repeat is the program's own refusal, as before.
-  const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
+  const LeadingOptions* options = std::get_if<LeadingOptions>(&line.scan);
   if (options == nullptr) return std::nullopt;
   if (options->help) return EarlyAnswer{0, HelpText(info), {}};
   if (options->version) return EarlyAnswer{0, VersionText(info.name), {}};
@@ -52,6 +51,11 @@ std::optional<EarlyAnswer> AnswerBeforeStart(const ProgramInfo& info, const std:
                            Lines(info.usage)};
   }
   return std::nullopt;
+}
+
+const LeadingOptions& OptionsOrUsageError(const CommandLine& line, const std::string& program) {
+  if (const std::string* why = std::get_if<std::string>(&line.scan)) EndWithUsageError(UsageErrorLine(program, *why));
+  return std::get<LeadingOptions>(line.scan);
 }
 
 }  // namespace tsp

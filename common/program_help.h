@@ -44,7 +44,11 @@ struct EarlyAnswer {
 };
 
 // The answer to --help, --version or an unknown option among the options
-// of `args`; nothing when the program is to run.
-std::optional<EarlyAnswer> AnswerBeforeStart(const ProgramInfo& info, const std::vector<std::string>& args);
+// of the command line; nothing when the program is to run.
+std::optional<EarlyAnswer> AnswerBeforeStart(const ProgramInfo& info, const CommandLine& line);
+
+// The scanned options; options the scan refused end the program with
+// `program`'s usage error line.
+const LeadingOptions& OptionsOrUsageError(const CommandLine& line, const std::string& program);
 
 }  // namespace tsp

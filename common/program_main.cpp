@@ -28,16 +28,16 @@ struct Outcome {
 Outcome RefuseCaught(Platform& platform, const std::string& message) {
   try {
     if (platform.graphics().active()) platform.LeaveGraphics();
-    RefuseOnClearScreen(platform, message);
+    Refuse(platform, message);
   } catch (const ProgramExit& e) {
     return {e.code, {}, {}, {}};
   }
 }
 
 // The one place that turns the ways a program can end into an exit code.
-Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
+Outcome RunCaught(Platform& platform, const CommandLine& line, const ProgramBody& body) {
   try {
-    return {body(platform, args), {}, {}, {}};
+    return {body(platform, line), {}, {}, {}};
   } catch (const ProgramExit& e) {
     return {e.code, {}, {}, {}};
   } catch (const UsageError& e) {
@@ -49,22 +49,41 @@ Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, cons
   }
 }
 
+// The lines of `text`, each without its line end.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::unique_ptr<Platform> platform = MakeSystemPlatform(output);
-  const Outcome outcome = RunCaught(*platform, args, body);
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, TextOutput output) {
+  return RunProgram(argc, argv, info, body, [output](const CommandLine&) { return output; });
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, const OutputChoice& output) {
+  const CommandLine line = ScanCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc}, info.options);
+  if (const std::optional<EarlyAnswer> answer = AnswerBeforeStart(info, line)) {
+    WriteAll(STDOUT_FILENO, answer->out.data(), answer->out.size());
+    WriteAll(STDERR_FILENO, answer->err.data(), answer->err.size());
+    return answer->code;
+  }
+  const std::unique_ptr<Platform> platform = MakeSystemPlatform(output(line));
+  const Outcome outcome = RunCaught(*platform, line, body);
   // The report comes after the restored terminal and the last screen, so
   // it is what stays in the shell.
   platform->Finish();
   if (!outcome.report.empty()) {
-    const std::string line = outcome.report + "\n" + (outcome.reason.empty() ? "" : outcome.reason + "\n");
-    WriteAll(STDOUT_FILENO, line.data(), line.size());
+    const std::string text = outcome.report + "\n" + (outcome.reason.empty() ? "" : outcome.reason + "\n");
+    WriteAll(STDOUT_FILENO, text.data(), text.size());
   }
   if (!outcome.usage_error.empty()) {
-    const std::string line = outcome.usage_error + "\n";
-    WriteAll(STDERR_FILENO, line.data(), line.size());
+    const std::string text = outcome.usage_error + "\n";
+    WriteAll(STDERR_FILENO, text.data(), text.size());
   }
   // A caught SIGTERM or SIGHUP let the program write its report; now it
   // ends the way the sender expects.
@@ -72,18 +91,15 @@ int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output
   return outcome.code;
 }
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, TextOutput output) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (const std::optional<EarlyAnswer> answer = AnswerBeforeStart(info, args)) {
-    WriteAll(STDOUT_FILENO, answer->out.data(), answer->out.size());
-    WriteAll(STDERR_FILENO, answer->err.data(), answer->err.size());
+int RunProgramOn(Platform& platform, const ProgramInfo& info, const std::vector<std::string>& args,
+                 const ProgramBody& body) {
+  const CommandLine line = ScanCommandLine(args, info.options);
+  if (const std::optional<EarlyAnswer> answer = AnswerBeforeStart(info, line)) {
+    for (const std::string& text : SplitLines(answer->out)) platform.screen().WriteLine(text);
+    for (const std::string& text : SplitLines(answer->err)) platform.ReportLine(text);
     return answer->code;
   }
-  return RunProgram(argc, argv, body, output);
-}
-
-int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {
-  const Outcome outcome = RunCaught(platform, args, body);
+  const Outcome outcome = RunCaught(platform, line, body);
   if (!outcome.report.empty()) {
     TextScreen& screen = platform.screen();
     if (screen.cursor_column() != 1) screen.LineEnd();
@@ -92,13 +108,6 @@ int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const
   }
   if (!outcome.usage_error.empty()) platform.ReportLine(outcome.usage_error);
   return outcome.code;
-}
-
-void RefuseWithMessage(Platform& platform, const std::string& message) {
-  platform.screen().Write(message);
-  platform.ReportLine(message);
-  platform.ReadLine(0);
-  EndProgram(kExitRefused);
 }
 
 }  // namespace tsp

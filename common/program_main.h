@@ -9,30 +9,32 @@
 #include "platform/platform.h"
 
 namespace tsp {
+
 struct ProgramInfo;
-}
+struct CommandLine;
 
-namespace tsp {
+// A program's body gets its command line scanned once, by the program's
+// options.
+using ProgramBody = std::function<int(Platform&, const CommandLine& line)>;
+// The text output a program wants for its command line (plain lines for a
+// batch); asked once the line is scanned.
+using OutputChoice = std::function<TextOutput(const CommandLine& line)>;
 
-using ProgramBody = std::function<int(Platform&, const std::vector<std::string>& args)>;
-
-// Runs `body` with the arguments after the program name; returns the exit
-// code: the body's result, a ProgramExit's code, kExitUsage after a
-// UsageError (its line on standard error), or an IoError's number.
-int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output = TextOutput::Chosen);
-
-// The same after --help, --version and unknown options are answered from
-// the command line alone: those end here, before the platform exists.
+// Answers --help, --version and unknown options from the command line
+// alone (those end here, before the platform exists), then runs `body`
+// with the arguments after the program name scanned by `info.options`;
+// returns the exit code: the body's result, a ProgramExit's code,
+// kExitUsage after a UsageError (its line on standard error), or an
+// IoError's number.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body,
                TextOutput output = TextOutput::Chosen);
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, const OutputChoice& output);
 
-// The same on a given platform, for tests: the report of an IoError is
-// written to the screen model and its number returned, a UsageError's line
-// reported as a refusal's.
-int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body);
-
-// Refused input: writes `message` at the cursor (and for scripts), waits
-// for Enter, then ends the program with kExitRefused.
-[[noreturn]] void RefuseWithMessage(Platform& platform, const std::string& message);
+// The same on a given platform, for tests: an early answer goes to the
+// screen model (standard output) and the reports (standard error), the
+// report of an IoError is written to the screen model and its number
+// returned, a UsageError's line reported as a refusal's.
+int RunProgramOn(Platform& platform, const ProgramInfo& info, const std::vector<std::string>& args,
+                 const ProgramBody& body);
 
 }  // namespace tsp

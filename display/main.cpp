@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
   const std::string program = tsp::StartedName(argc, argv, "display");
-  return tsp::RunProgram(argc, argv, tsp::DisplayInfo(program), [&](tsp::Platform& platform, const auto& args) {
-    return tsp::RunDisplay(platform, args, program);
+  return tsp::RunProgram(argc, argv, tsp::DisplayInfo(program), [&](tsp::Platform& platform, const tsp::CommandLine& line) {
+    return tsp::RunDisplay(platform, line, program);
   });
 }

@@ -74,14 +74,13 @@ void ShowTours(Platform& platform, const std::string& name) {
   platform.LeaveGraphics();
 }
 
-int RunDisplay(Platform& platform, const std::vector<std::string>& command_line, const std::string& program) {
+int RunDisplay(Platform& platform, const CommandLine& line, const std::string& program) {
   const auto usage = [&](int code) {
     for (const std::string& line : DisplayUsageLines(program)) platform.screen().WriteLine(line);
     return code;
   };
-  const auto parsed = ParseLeadingOptions(command_line, DisplayInfo(program).options);
-  const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
-  if (options == nullptr || !options->unknown.empty()) return usage(kExitUsage);
+  const LeadingOptions* options = std::get_if<LeadingOptions>(&line.scan);
+  if (options == nullptr) return usage(kExitUsage);
   const auto command = ParseDisplayCommand(*options, program);
   if (std::holds_alternative<ShowUsage>(command)) return usage(kExitUsage);
   if (const std::string* line = std::get_if<std::string>(&command)) EndWithUsageError(*line);

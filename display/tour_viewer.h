@@ -10,13 +10,14 @@ namespace tsp {
 
 class Graphics;
 class Platform;
+struct CommandLine;
 struct Coordinates;
 
 // The whole program: with exactly one argument ShowTours, with --png or
 // --figure and a name WriteTourPictures, with no option and no or several
 // names the usage text (exit code 0). `program` is the name it was
 // started by, for the usage.
-int RunDisplay(Platform& platform, const std::vector<std::string>& args, const std::string& program = "display");
+int RunDisplay(Platform& platform, const CommandLine& line, const std::string& program = "display");
 
 // The run for one base name: graphics on, the xy file read, a picture per
 // tour of the solutions file, each ended by a keyboard line, graphics off.

@@ -2,11 +2,10 @@
 
 #include "enumerat/enumerat_help.h"
 
-#include <optional>
+#include <memory>
 
 #include "common/distance_matrix.h"
 #include "common/file_lock.h"
-#include "common/file_roles.h"
 #include "common/solutions_file.h"
 #include "common/start_up.h"
 #include "common/text_reader.h"
@@ -33,13 +32,6 @@ void ShowUsage(TextScreen& screen) {
   screen.LineEnd();
   screen.WriteLine();
   for (const std::string& line : EnumeratUsageLines()) screen.WriteLine(line);
-}
-
-// The name from the command line, or asked for at (20, row).
-std::string FileName(Platform& platform, const std::optional<EnumeratFiles>& given,
-                     std::string EnumeratFiles::*which, int row, const char* label) {
-  if (given) return (*given).*which;
-  return AskFileName(platform, kPromptColumn, row, label, std::nullopt);
 }
 
 // The plain enumeration while every tour is listed, the fast one beyond.
@@ -80,44 +72,38 @@ EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args) {
   return {args.at(0) + ".lst", args.at(1) + ".dis", args.at(2) + ".sol"};
 }
 
-int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line) {
+int RunEnumerat(Platform& platform, const CommandLine& line) {
   TextScreen& screen = platform.screen();
-  const auto parsed = ParseLeadingOptions(command_line, EnumeratInfo().options);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("enumerat", *why));
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
+  const LeadingOptions& options = OptionsOrUsageError(line, "enumerat");
   const std::vector<std::string>& args = options.positional;
   ShowTitleBlock(platform, kTitle);
-  if (!options.unknown.empty()) {
-    ShowUsage(screen);
-    return kExitUsage;
-  }
   if (!args.empty() && args.size() != 3) {
     ShowUsage(screen);
     return kExitUsage;
   }
-  std::optional<EnumeratFiles> given;
-  if (args.size() == 3) given = FileNamesFromArguments(args);
+  std::vector<std::string> given;
+  if (args.size() == 3) {
+    const EnumeratFiles files = FileNamesFromArguments(args);
+    given = {files.list, files.data, files.solutions};
+  }
 
   // Every name is known, and no two name the same file, before the list
   // file is created anew: a name typed at the wrong prompt must not cost
   // the file it names.
-  FileRoles roles;
-  const std::string list_name = FileName(platform, given, &EnumeratFiles::list, 12, kListFileLabel);
-  roles.Claim(platform, "list file", list_name);
-  const std::string data_name = FileName(platform, given, &EnumeratFiles::data, 14, kDataFileLabel);
-  roles.Claim(platform, "data file", data_name);
-  const std::string solutions_name = FileName(platform, given, &EnumeratFiles::solutions, 16, kSolutionsFileLabel);
-  roles.Claim(platform, "solutions file", solutions_name);
   FileLocks locks(options.Has("--wait"));
-  locks.Lock(platform, "list file", list_name);
-  locks.Lock(platform, "solutions file", solutions_name);
+  StartUpDialog dialog(platform, locks,
+                       {{kPromptColumn, 12, kListFileLabel, "list file", true},
+                        {kPromptColumn, 14, kDataFileLabel, "data file", false},
+                        {kPromptColumn, 16, kSolutionsFileLabel, "solutions file", true}},
+                       given, GivenNames::Unseen);
+  const std::string list_name = dialog.Ask().name;
+  const std::string data_name = dialog.Ask().name;
+  const std::string solutions_name = dialog.Ask().name;
   // A solutions file that cannot be read is runtime error 5, not replaced.
   TextReader::Exists(solutions_name, "solutions file");
 
-  TextWriter list(list_name, "list file", TextWriter::Mode::Create);
-  WriteTitleBlock(list, kTitle);
-  list.WriteLine();
-  list.WriteLine(kListFileLabel + list_name);
+  const std::unique_ptr<TextWriter> list_file = OpenListFile(list_name, kTitle, false);
+  TextWriter& list = *list_file;
   { TextReader opened(data_name, "data file"); }
   list.WriteLine(kDataFileLabel + data_name);
   // The old solutions file is replaced only by a finished result.
@@ -129,7 +115,7 @@ int RunEnumerat(Platform& platform, const std::vector<std::string>& command_line
   list.WriteLine(kProblemLabel + problem.name);
   list.WriteLine(kNodesLabel + FormatInt(n, 5));
   // The reader lets a count below 1 through; it has no tour at all.
-  if (n < 1) RefuseOnClearScreen(platform, "Too few nodes; n = " + FormatInt(n));
+  if (n < 1) Refuse(platform, "Too few nodes; n = " + FormatInt(n));
   list.WriteLine();
   list.WriteLine();
   list.WriteLine("MATRIX");

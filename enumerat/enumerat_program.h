@@ -7,6 +7,7 @@
 namespace tsp {
 
 class Platform;
+struct CommandLine;
 
 struct EnumeratFiles {
   std::string list, data, solutions;
@@ -17,6 +18,6 @@ struct EnumeratFiles {
 EnumeratFiles FileNamesFromArguments(const std::vector<std::string>& args);
 
 // The whole program run; returns the exit code.
-int RunEnumerat(Platform& platform, const std::vector<std::string>& args);
+int RunEnumerat(Platform& platform, const CommandLine& line);
 
 }  // namespace tsp

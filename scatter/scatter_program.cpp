@@ -89,14 +89,8 @@ int RunScatter(Platform& platform, const std::vector<std::string>& args, std::ui
   return 0;
 }
 
-int RunScatterCommand(Platform& platform, const std::vector<std::string>& args) {
-  const std::variant<LeadingOptions, std::string> parsed = ParseLeadingOptions(args, ScatterInfo().options);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) EndWithUsageError(UsageErrorLine("scatter", *why));
-  const LeadingOptions& options = std::get<LeadingOptions>(parsed);
-  if (!options.unknown.empty()) {
-    for (const std::string& line : ScatterUsageLines()) platform.screen().WriteLine(line);
-    return kExitUsage;
-  }
+int RunScatterCommand(Platform& platform, const CommandLine& line) {
+  const LeadingOptions& options = OptionsOrUsageError(line, "scatter");
   std::uint64_t seed = RandomReal::ClockSeed();
   if (options.Has("--seed")) {
     const std::string& text = options.values.at("--seed");

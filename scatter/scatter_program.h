@@ -10,6 +10,7 @@
 namespace tsp {
 
 class Platform;
+struct CommandLine;
 
 // The whole number written in `text` when it lies in 0..255; otherwise
 // what is wrong with it ("node count 300 outside 0..255", "node count x is
@@ -29,6 +30,6 @@ int RunScatter(Platform& platform, const std::vector<std::string>& args, std::ui
 
 // The command line [--seed S] NAME COUNT RANGE: RunScatter with the seed S,
 // or one from the clock. A bad seed is refused like a bad count.
-int RunScatterCommand(Platform& platform, const std::vector<std::string>& args);
+int RunScatterCommand(Platform& platform, const CommandLine& line);
 
 }  // namespace tsp

@@ -298,25 +298,20 @@ void ConvertExport(Output& out, const Command& c) {
 
 }  // namespace
 
-int RunTspconv(Platform& platform, const std::vector<std::string>& args) {
+int RunTspconv(Platform& platform, const CommandLine& line) {
   Output out{platform};
   Command c;
-  const auto parsed = ParseLeadingOptions(args, TspconvInfo().options);
-  const LeadingOptions* options = std::get_if<LeadingOptions>(&parsed);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) {
+  const LeadingOptions* options = std::get_if<LeadingOptions>(&line.scan);
+  if (const std::string* why = std::get_if<std::string>(&line.scan)) {
     WriteUsage(out);
     out.Refusal("tspconv: " + *why);
-    return kExitUsage;
-  }
-  if (!options->unknown.empty()) {
-    WriteUsage(out);
     return kExitUsage;
   }
   c.words = options->positional;
   c.force = options->Has("--force");
   if (c.words.empty()) {
     WriteUsage(out);
-    return args.empty() ? 0 : kExitUsage;
+    return line.args.empty() ? 0 : kExitUsage;
   }
   try {
     const std::string& verb = c.words[0];

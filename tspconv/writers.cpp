@@ -73,13 +73,6 @@ void WriteXyFile(const std::string& path, const WholePositions& p, int n) {
   out.Close();
 }
 
-bool IsSymmetric(const DistanceMatrix& m, int n) {
-  for (int i = 1; i <= n; ++i)
-    for (int j = i + 1; j <= n; ++j)
-      if (m(i, j) != m(j, i)) return false;
-  return true;
-}
-
 void WriteTsplibProblem(const std::string& path, const TsplibExport& problem) {
   const DistanceMatrix& m = *problem.matrix;
   const int n = problem.n;

@@ -46,6 +46,4 @@ void WriteTsplibProblem(const std::string& path, const TsplibExport& problem);
 // A TSPLIB tour file: TOUR_SECTION with one node per line, then -1.
 void WriteTsplibTour(const std::string& path, const std::string& name, const Tour& t, int n);
 
-bool IsSymmetric(const DistanceMatrix& m, int n);
-
 }  // namespace tsp

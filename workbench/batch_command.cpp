@@ -16,11 +16,9 @@ constexpr std::uint64_t kMaxOptimum = 100ULL * 2147483647ULL;
 
 }  // namespace
 
-std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const std::vector<std::string>& args) {
-  const auto parsed = ParseLeadingOptions(args, WorkbenchOptions());
-  if (const std::string* why = std::get_if<std::string>(&parsed)) return *why;
-  const LeadingOptions& o = std::get<LeadingOptions>(parsed);
-  if (!o.unknown.empty()) return "unknown option " + o.unknown;
+std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const CommandLine& line) {
+  if (const std::string* why = std::get_if<std::string>(&line.scan)) return *why;
+  const LeadingOptions& o = std::get<LeadingOptions>(line.scan);
   WorkbenchCommand c;
   c.names = o.positional;
   auto number = [&](const char* name, std::uint64_t min, std::uint64_t max) -> std::variant<std::uint64_t, std::string> {

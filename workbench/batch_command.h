@@ -9,6 +9,8 @@
 
 namespace tsp {
 
+struct CommandLine;
+
 struct WorkbenchCommand {
   std::vector<std::string> names;      // none (the dialog asks) or the four files
   std::optional<std::uint64_t> seed;   // --seed; the clock when absent
@@ -22,9 +24,9 @@ struct WorkbenchCommand {
   bool wait = false;                   // --wait: wait for files another run holds
 };
 
-// The parsed command line, or why it is refused ("option --csv needs
-// --runs", "--runs 0 is not a whole number from 1 to 1000000000000").
-std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const std::vector<std::string>& args);
+// The command line read from its scan, or why it is refused ("option --csv
+// needs --runs", "--runs 0 is not a whole number from 1 to 1000000000000").
+std::variant<WorkbenchCommand, std::string> ParseWorkbenchCommand(const CommandLine& line);
 
 // The usage of the options, after the program's usual usage text.
 std::vector<std::string> OptionsUsageLines(const std::string& program);

@@ -9,14 +9,6 @@
 
 namespace tsp {
 
-// True when M(x, y) = M(y, x) for all nodes 1..n.
-inline bool IsSymmetric(const DistanceMatrix& m, int n) {
-  for (int x = 1; x <= n; ++x)
-    for (int y = x + 1; y <= n; ++y)
-      if (m(x, y) != m(y, x)) return false;
-  return true;
-}
-
 // turn[q] for q = 0..positions: backward minus forward cost of the path
 // from position 0 to position q, the tour taken round as often as needed.
 // Summed in 64 bits; a narrower T is exact only where the caller has

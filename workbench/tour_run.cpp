@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/solutions_file.h"
+#include "common/tour.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
 #include "workbench/tour_drawing.h"
@@ -31,14 +32,6 @@ void ObtainStartTour(WorkbenchState& s) {
   } else {
     ReadCheckedTourLineBound(*s.solutions_in, s.tour, s.n);
   }
-}
-
-// In 64 bits: 100 entries of 32 bits overflow 32.
-std::int64_t StartCost(const DistanceMatrix& m, const Tour& t, int n) {
-  if (n < 1) return 0;
-  std::int64_t cost = m(t[n], t[1]);
-  for (int i = 1; i < n; ++i) cost += m(t[i], t[i + 1]);
-  return cost;
 }
 
 }  // namespace
@@ -94,7 +87,7 @@ void WriteRunLines(WorkbenchState& s, std::int64_t cost) {
 Descent Descend(ImprovementStep& step, const DistanceMatrix& m, Tour& t, int n, TourPicture* picture,
                 const std::function<void(std::int64_t applied)>& on_applied) {
   Descent d;
-  d.start_cost = StartCost(m, t, n);
+  d.start_cost = TourCost(m, t, n);
   d.cost = d.start_cost;
 
   std::vector<int> next(static_cast<std::size_t>(kWorkbenchNodes) + 1, 0);

@@ -30,77 +30,16 @@ void WriteLines(Platform& platform, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) platform.screen().WriteLine(line);
 }
 
-// The four roles in the order of the dialog.
-struct Role {
-  int row;
-  const char* prompt;
-  const char* label;
-};
-constexpr Role kListRole{12, kListFileLabel, "list file"};
-constexpr Role kSolutionsRole{14, kSolutionsFileLabel, "solutions file"};
-constexpr Role kDataRole{16, kDataFileLabel, "data file"};
-constexpr Role kXyRole{18, kXyFileLabel, "xy file"};
-
-// A file a batch writes besides the list and solutions files.
-struct OutputRole {
-  const char* label;
-  std::string name;
-};
-
-// The names of the dialog, each one checked against the earlier ones
-// before its file is touched, and the list and solutions files locked.
-// Names from the command line are all checked and locked at once, before
-// the first file is opened.
-class Dialog {
- public:
-  Dialog(Platform& platform, const std::vector<std::string>& args, const std::vector<OutputRole>& outputs,
-         FileLocks& locks)
-      : platform_(platform), args_(args), locks_(locks) {
-    if (args_.empty()) return;
-    int index = 0;
-    for (const Role& role : {kListRole, kSolutionsRole, kDataRole, kXyRole}) {
-      roles_.Claim(platform_, role.label, args_[static_cast<std::size_t>(index++)]);
-    }
-    for (const OutputRole& output : outputs) roles_.Claim(platform_, output.label, output.name);
-    Lock(kListRole, args_[0]);
-    Lock(kSolutionsRole, args_[1]);
-  }
-
-  std::string Ask(const Role& role) {
-    std::optional<std::string> given;
-    if (!args_.empty()) given = args_[static_cast<std::size_t>(asked_)];
-    ++asked_;
-    std::string name = AskFileName(platform_, kPromptColumn, role.row, role.prompt, given);
-    if (args_.empty()) {
-      roles_.Claim(platform_, role.label, name);
-      if (role.row == kListRole.row || role.row == kSolutionsRole.row) Lock(role, name);
-    }
-    return name;
-  }
-  // The solutions file was made by the lock: it holds no tours to start from.
-  bool solutions_made() const { return solutions_made_; }
-
- private:
-  void Lock(const Role& role, const std::string& name) {
-    const bool made = locks_.Lock(platform_, role.label, name);
-    if (role.row == kSolutionsRole.row) solutions_made_ = made;
-  }
-
-  Platform& platform_;
-  const std::vector<std::string>& args_;
-  FileLocks& locks_;
-  FileRoles roles_;
-  int asked_ = 0;
-  bool solutions_made_ = false;
-};
+// The four prompts in the order of the dialog.
+constexpr FilePrompt kListPrompt{kPromptColumn, 12, kListFileLabel, "list file", true};
+constexpr FilePrompt kSolutionsPrompt{kPromptColumn, 14, kSolutionsFileLabel, "solutions file", true};
+constexpr FilePrompt kDataPrompt{kPromptColumn, 16, kDataFileLabel, "data file", false};
+constexpr FilePrompt kXyPrompt{kPromptColumn, 18, kXyFileLabel, "xy file", false};
 
 // Refused input after the list file is open: the reason goes to the list
-// file too, then the screen, the wait for Enter and exit code 0.
+// file too, then the cleared screen, the wait for Enter and exit code 1.
 [[noreturn]] void Refuse(Platform& platform, WorkbenchState& s, const std::string& message) {
-  if (platform.graphics().active()) platform.LeaveGraphics();
-  s.list->WriteLine(message);
-  s.list->Close();
-  RefuseOnClearScreen(platform, message);
+  Refuse(platform, *s.list, message, RefusalScreen::Cleared);
 }
 
 // The data and xy files must exist before anything is read from them; a
@@ -123,25 +62,22 @@ class CatchingInterrupts {
 // Steps up to the list-file head: the dialog, the files opened by their
 // rules, the problem read, the node table and the matrix echo written.
 void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::string>& args,
-             const std::vector<OutputRole>& outputs = {}) {
+             const std::vector<OtherFile>& outputs = {}) {
   s.board.title = TitleBlock{" Local optimization - examples       ", s.variant.method_line, kWorkbenchAttribution};
   ShowTitleBlock(platform, s.board.title);
 
-  Dialog dialog(platform, args, outputs, s.locks);
-  const std::string list_name = dialog.Ask(kListRole);
-  const auto list_mode =
-      TextReader::Exists(list_name, "list file") ? TextWriter::Mode::Append : TextWriter::Mode::Create;
-  s.list = std::make_unique<TextWriter>(list_name, "list file", list_mode);
+  StartUpDialog dialog(platform, s.locks, {kListPrompt, kSolutionsPrompt, kDataPrompt, kXyPrompt}, args,
+                       GivenNames::Shown, outputs);
+  const std::string list_name = dialog.Ask().name;
+  s.list = OpenListFile(list_name, s.board.title, true);
   TextWriter& list = *s.list;
-  WriteTitleBlock(list, s.board.title);
-  list.WriteLine();
-  list.WriteLine(kListFileLabel + list_name);
   // Each prompt waits with the list file on the disk, so a program ended
   // there leaves whole lines.
   list.Flush();
 
-  s.solutions_name = dialog.Ask(kSolutionsRole);
-  if (!dialog.solutions_made() && TextReader::Exists(s.solutions_name, "solutions file")) {
+  const NamedFile solutions = dialog.Ask();
+  s.solutions_name = solutions.name;
+  if (!solutions.made && TextReader::Exists(s.solutions_name, "solutions file")) {
     s.solutions_in = std::make_unique<TextReader>(s.solutions_name, "solutions file");
     s.random_start = false;
   } else {
@@ -151,7 +87,7 @@ void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::strin
   list.WriteLine(kSolutionsFileLabel + s.solutions_name);
   list.Flush();
 
-  const std::string data_name = dialog.Ask(kDataRole);
+  const std::string data_name = dialog.Ask().name;
   RequireReadable(data_name, "data file");
   list.WriteLine(kDataFileLabel + data_name);
   s.problem = ReadDistanceMatrix(platform, data_name, kWorkbenchMatrix);
@@ -161,7 +97,7 @@ void StartUp(Platform& platform, WorkbenchState& s, const std::vector<std::strin
   if (s.problem.n < 1) Refuse(platform, s, "Too few nodes; n = " + FormatInt(s.problem.n));
   list.Flush();
 
-  const std::string xy_name = dialog.Ask(kXyRole);
+  const std::string xy_name = dialog.Ask().name;
   RequireReadable(xy_name, "xy file");
   list.WriteLine(kXyFileLabel + xy_name);
   s.coords = ReadCoordinates(platform, xy_name, CoordinateUser::Workbench, s.list.get());
@@ -240,10 +176,10 @@ int RefuseCommand(Platform& platform, const std::string& program, const std::str
 
 // A csv or plot file replaces an existing file only with --force, as
 // tspconv does; a device (/dev/null) holds nothing to lose.
-void RefuseReplacing(Platform& platform, const OutputRole& output) {
+void RefuseReplacing(Platform& platform, const OtherFile& output) {
   struct stat st {};
   if (::stat(output.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    RefuseOnClearScreen(platform, "The " + std::string(output.label) + " " + output.name +
+    Refuse(platform, "The " + output.role + " " + output.name +
                                       " exists; --force replaces it");
   }
 }
@@ -272,11 +208,11 @@ int RunBatch(Platform& platform, const WorkbenchCommand& c, const WorkbenchVaria
   settings.threads = c.threads > 0 ? c.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
   WorkbenchState state(variant, settings.seed, c.wait);
-  std::vector<OutputRole> outputs;
+  std::vector<OtherFile> outputs;
   if (!c.csv.empty()) outputs.push_back({"csv file", c.csv});
   if (!c.plot.empty()) outputs.push_back({"plot file", c.plot});
   if (!c.force) {
-    for (const OutputRole& output : outputs) RefuseReplacing(platform, output);
+    for (const OtherFile& output : outputs) RefuseReplacing(platform, output);
   }
   StartUp(platform, state, c.names, outputs);
   state.graphics_display = false;
@@ -331,27 +267,22 @@ int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const
   return 0;
 }
 
-int RunWorkbenchCommand(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant) {
-  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(args);
+int RunWorkbenchCommand(Platform& platform, const CommandLine& line, const WorkbenchVariant& variant) {
+  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(line);
   if (const std::string* why = std::get_if<std::string>(&parsed)) return RefuseCommand(platform, variant.program, *why);
   const WorkbenchCommand& c = std::get<WorkbenchCommand>(parsed);
   if (c.batch) return RunBatch(platform, c, variant);
   return RunWorkbench(platform, c.names, variant, c.seed ? *c.seed : RandomReal::ClockSeed(), c.wait);
 }
 
-TextOutput WorkbenchTextOutput(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(args);
+TextOutput WorkbenchTextOutput(const CommandLine& line) {
+  const std::variant<WorkbenchCommand, std::string> parsed = ParseWorkbenchCommand(line);
   if (std::holds_alternative<std::string>(parsed)) return TextOutput::Lines;
   return std::get<WorkbenchCommand>(parsed).batch ? TextOutput::BatchLines : TextOutput::Chosen;
 }
 
-int RunOpt3(Platform& platform, const std::vector<std::string>& args) {
-  return RunWorkbenchCommand(platform, args, Opt3Variant());
-}
+int RunOpt3(Platform& platform, const CommandLine& line) { return RunWorkbenchCommand(platform, line, Opt3Variant()); }
 
-int RunOpt2(Platform& platform, const std::vector<std::string>& args) {
-  return RunWorkbenchCommand(platform, args, Opt2Variant());
-}
+int RunOpt2(Platform& platform, const CommandLine& line) { return RunWorkbenchCommand(platform, line, Opt2Variant()); }
 
 }  // namespace tsp

@@ -11,6 +11,7 @@
 namespace tsp {
 
 class Platform;
+struct CommandLine;
 struct WorkbenchVariant;
 
 // The attribution line T3 of both programs (37 characters).
@@ -19,7 +20,7 @@ inline constexpr const char* kWorkbenchAttribution = " Restarts improved one mov
 // One program run. `args` are either empty (the names are asked for) or the
 // four names list, solutions, data and xy file; any other count writes the
 // usage text. `seed` seeds the shuffles. Returns the exit code 0; refused
-// input (a bad tour among them) ends the program with 0 as well. I/O
+// input (a bad tour among them) ends the program with kExitRefused. I/O
 // failures throw IoError.
 int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant,
                  std::uint64_t seed, bool wait_for_files = false);
@@ -28,14 +29,14 @@ int RunWorkbench(Platform& platform, const std::vector<std::string>& args, const
 // seed from the clock, as always; --seed S seeds it; --runs N makes N runs
 // without screen, waits or board (the four names required) and writes the
 // same files, an optional CSV file and plot, and a summary on the screen.
-int RunWorkbenchCommand(Platform& platform, const std::vector<std::string>& args, const WorkbenchVariant& variant);
+int RunWorkbenchCommand(Platform& platform, const CommandLine& line, const WorkbenchVariant& variant);
 
-// True for a batch command line, or one that is refused: the program then
-// prints plain lines, never a full-screen terminal.
-TextOutput WorkbenchTextOutput(int argc, char** argv);
+// Plain lines for a batch command line, or one that is refused, never a
+// full-screen terminal.
+TextOutput WorkbenchTextOutput(const CommandLine& line);
 
 // opt3 and opt2 from their command line.
-int RunOpt3(Platform& platform, const std::vector<std::string>& args);
-int RunOpt2(Platform& platform, const std::vector<std::string>& args);
+int RunOpt3(Platform& platform, const CommandLine& line);
+int RunOpt2(Platform& platform, const CommandLine& line);
 
 }  // namespace tsp

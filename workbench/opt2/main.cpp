@@ -3,5 +3,5 @@
 #include "workbench/workbench_program.h"
 
 int main(int argc, char** argv) {
-  return tsp::RunProgram(argc, argv, tsp::Opt2Info(), tsp::RunOpt2, tsp::WorkbenchTextOutput(argc, argv));
+  return tsp::RunProgram(argc, argv, tsp::Opt2Info(), tsp::RunOpt2, tsp::WorkbenchTextOutput);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bbtsp/bbtsp_help.h"
 #include "bbtsp_test_support.h"
 #include "common/program_main.h"
 #include "platform/test_backend.h"
@@ -38,7 +39,7 @@ class BbtspProgram : public testing::Test {
   int Run(const std::string& typed, const std::vector<std::string>& args = {}) {
     tp_ = std::make_unique<TestPlatform>();
     tp_->Type(typed);
-    return RunProgramOn(tp_->platform(), args, RunBbtsp);
+    return RunProgramOn(tp_->platform(), BbtspInfo(), args, RunBbtsp);
   }
   TextScreen& screen() { return tp_->screen(); }
   std::string Screen() { return screen().PlainText(); }

@@ -23,7 +23,7 @@ TEST(ProgramHelp, AnswersHelpVersionAndUnknownOptions) {
       {{"-h"}, kExitUsage, "", "demo: unknown option -h (a name after -- may start with -)\nUSE:  demo file\n"},
   };
   for (const Case& c : cases) {
-    const std::optional<EarlyAnswer> a = AnswerBeforeStart(Sample(), c.args);
+    const std::optional<EarlyAnswer> a = AnswerBeforeStart(Sample(), ScanCommandLine(c.args, Sample().options));
     ASSERT_TRUE(a.has_value()) << c.args[0];
     EXPECT_EQ(a->code, c.code) << c.args[0];
     EXPECT_EQ(a->out, c.out) << c.args[0];
@@ -35,7 +35,7 @@ TEST(ProgramHelp, AnswersHelpVersionAndUnknownOptions) {
 TEST(ProgramHelp, LeavesEverythingElseToTheProgram) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"a", "b"}, {"--seed"}, {"--", "-h"}, {"a", "--help"}, {"--seed", "--help"}}) {
-    EXPECT_FALSE(AnswerBeforeStart(Sample(), args).has_value()) << args.size();
+    EXPECT_FALSE(AnswerBeforeStart(Sample(), ScanCommandLine(args, Sample().options)).has_value()) << args.size();
   }
 }
 

@@ -8,12 +8,17 @@
 #include <cstring>
 
 #include "common/io_error.h"
+#include "common/leading_options.h"
+#include "display/display_help.h"
 #include "common/scratch_files.h"
 #include "platform/keys.h"
 #include "platform/test_backend.h"
 
 namespace tsp {
 namespace {
+
+// The viewer's command line as its main scans it.
+CommandLine DisplayLine(std::vector<std::string> args) { return ScanCommandLine(std::move(args), DisplayInfo("display").options); }
 
 using scratch::ScratchDir;
 
@@ -44,7 +49,7 @@ struct Viewer {
     dir.Write("t.xy", xy);
     dir.Write("t.sol", sol);
     tp.Type(keys);
-    EXPECT_EQ(RunDisplay(tp.platform(), {dir.Path("t")}), 0);
+    EXPECT_EQ(RunDisplay(tp.platform(), DisplayLine({dir.Path("t")})), 0);
   }
   const Framebuffer& fb() { return tp.platform().graphics().framebuffer(); }
   std::size_t keys_left() { return tp.record().keys.size(); }
@@ -53,7 +58,7 @@ struct Viewer {
 TEST(DisplayUsage, AnyArgumentCountButOneGivesTheUsageOnly) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a", "b"}, {"a", "b", "c"}}) {
     TestPlatform tp;
-    EXPECT_EQ(RunDisplay(tp.platform(), args), kExitUsage);
+    EXPECT_EQ(RunDisplay(tp.platform(), DisplayLine(args)), kExitUsage);
     EXPECT_EQ(tp.screen().PlainText(), "USE:  display file\n\n  example:  display test\n");
     EXPECT_EQ(tp.record().graphics_opens, 0);
   }
@@ -97,7 +102,7 @@ TEST(DisplayTours, TypedKeysStepAtEnterAndEndAtEscOrQ) {
     dir.Write("t.xy", kSquareXy);
     dir.Write("t.sol", three);
     for (int k : c.keys) tp.TypeKey(k);
-    EXPECT_EQ(RunDisplay(tp.platform(), {dir.Path("t")}), 0) << c.why;
+    EXPECT_EQ(RunDisplay(tp.platform(), DisplayLine({dir.Path("t")})), 0) << c.why;
     EXPECT_EQ(tp.record().keys.size(), c.keys_left) << c.why;
     EXPECT_EQ(tp.record().graphics_closes, 1) << c.why;
   }
@@ -167,7 +172,7 @@ TEST(DisplayTours, MissingFilesAndLettersAreIoErrors) {
     if (c.sol != nullptr) dir.Write("t.sol", c.sol);
     tp.Type("\n\n");
     try {
-      RunDisplay(tp.platform(), {dir.Path("t")});
+      RunDisplay(tp.platform(), DisplayLine({dir.Path("t")}));
       ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
       EXPECT_EQ(e.code(), c.code);
@@ -206,7 +211,7 @@ TEST(DisplayPictures, EachTourIsAPngOfTheFramebufferWithoutWaitOrWindow) {
   TestPlatform tp;
   dir.Write("t.xy", kSquareXy);
   dir.Write("t.sol", tours[0] + tours[1]);
-  EXPECT_EQ(RunDisplay(tp.platform(), {"--png", dir.Path("t")}), 0);
+  EXPECT_EQ(RunDisplay(tp.platform(), DisplayLine({"--png", dir.Path("t")})), 0);
   EXPECT_EQ(tp.record().graphics_opens, 0);
   EXPECT_EQ(PngPixels(dir.Path("t.1.png")), shown[0]);
   EXPECT_EQ(PngPixels(dir.Path("t.2.png")), shown[1]);
@@ -220,7 +225,7 @@ TEST(DisplayPictures, AFolderThatCannotTakeThePictureIsAnIoError) {
   dir.Write("t.sol", " 1 2 3 4\r\n");
   std::filesystem::create_directory(dir.Path("t.1.png"));  // a folder where the picture goes
   try {
-    RunDisplay(tp.platform(), {"--png", "--force", dir.Path("t")});
+    RunDisplay(tp.platform(), DisplayLine({"--png", "--force", dir.Path("t")}));
     ADD_FAILURE() << "no error";
   } catch (const IoError& e) {
     EXPECT_EQ(e.where(), "writing picture file " + dir.Path("t.1.png"));

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/program_main.h"
+#include "enumerat/enumerat_help.h"
 #include "common/tour.h"
 #include "enumeration_fixture.h"
 #include "held_karp.h"
@@ -30,7 +31,7 @@ class EnumeratProgramTest : public ::testing::Test {
   ~EnumeratProgramTest() override { std::filesystem::current_path(old_); }
 
   void Put(const std::string& name, const std::string& content) { std::ofstream(name, std::ios::binary) << content; }
-  int Run(const std::vector<std::string>& args) { return RunProgramOn(tp_.platform(), args, RunEnumerat); }
+  int Run(const std::vector<std::string>& args) { return RunProgramOn(tp_.platform(), EnumeratInfo(), args, RunEnumerat); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& f : std::filesystem::directory_iterator(dir_.path())) names.push_back(f.path().filename());

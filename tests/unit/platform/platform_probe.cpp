@@ -7,6 +7,7 @@
 
 #include "common/io_error.h"
 #include "common/program_exit.h"
+#include "common/program_help.h"
 #include "common/program_main.h"
 #include "platform/platform.h"
 
@@ -79,4 +80,7 @@ int Probe(tsp::Platform& platform, const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tsp::RunProgram(argc, argv, Probe); }
+int main(int argc, char** argv) {
+  return tsp::RunProgram(argc, argv, tsp::ProgramInfo{"platform_probe", {}, {}, {}},
+                         [](tsp::Platform& platform, const tsp::CommandLine& line) { return Probe(platform, line.args); });
+}

@@ -6,6 +6,8 @@
 
 #include "common/io_error.h"
 #include "common/program_exit.h"
+#include "common/program_help.h"
+#include "common/start_up.h"
 #include "platform/test_backend.h"
 
 namespace tsp {
@@ -14,8 +16,8 @@ namespace {
 TEST(PlatformProgramMain, ResultOfTheBodyIsTheExitCode) {
   TestPlatform t;
   std::vector<std::string> seen;
-  const int code = RunProgramOn(t.platform(), {"a", "b"}, [&seen](Platform&, const std::vector<std::string>& args) {
-    seen = args;
+  const int code = RunProgramOn(t.platform(), ProgramInfo{}, {"a", "b"}, [&seen](Platform&, const CommandLine& line) {
+    seen = line.args;
     return 7;
   });
   EXPECT_EQ(code, 7);
@@ -24,7 +26,7 @@ TEST(PlatformProgramMain, ResultOfTheBodyIsTheExitCode) {
 
 TEST(PlatformProgramMain, EarlyExitGivesItsCode) {
   TestPlatform t;
-  EXPECT_EQ(RunProgramOn(t.platform(), {}, [](Platform&, const auto&) -> int { EndProgram(1); }), 1);
+  EXPECT_EQ(RunProgramOn(t.platform(), ProgramInfo{}, {}, [](Platform&, const auto&) -> int { EndProgram(1); }), 1);
 }
 
 TEST(PlatformProgramMain, FailedFileOperationIsReportedWithItsNumber) {
@@ -43,7 +45,7 @@ TEST(PlatformProgramMain, FailedFileOperationIsReportedWithItsNumber) {
   for (const Case& c : cases) {
     TestPlatform t;
     t.screen().Write("half a line");
-    const int code = RunProgramOn(t.platform(), {}, [&c](Platform&, const auto&) -> int {
+    const int code = RunProgramOn(t.platform(), ProgramInfo{}, {}, [&c](Platform&, const auto&) -> int {
       throw IoError(c.code, c.where, c.reason);
     });
     EXPECT_EQ(code, c.code);
@@ -57,8 +59,8 @@ TEST(PlatformProgramMain, RefusedInputWaitsForEnterAndEndsAsRefused) {
   TestPlatform t;
   t.Type("ignored\n");
   bool went_on = false;
-  const int code = RunProgramOn(t.platform(), {}, [&went_on](Platform& p, const auto&) {
-    RefuseWithMessage(p, "too many nodes");
+  const int code = RunProgramOn(t.platform(), ProgramInfo{}, {}, [&went_on](Platform& p, const auto&) {
+    Refuse(p, "too many nodes", RefusalScreen::AtCursor);
     went_on = true;
     return 5;
   });

@@ -8,6 +8,7 @@
 #include "common/program_main.h"
 #include "common/scratch_files.h"
 #include "platform/test_backend.h"
+#include "tspconv/tspconv_help.h"
 #include "tspconv/tspconv_program.h"
 
 namespace tsp {
@@ -32,7 +33,7 @@ struct Tspconv {
   int Run(std::vector<std::string> args) {
     for (std::string& a : args)
       if (!a.empty() && a[0] == '@') a = a.substr(1);
-    return RunProgramOn(tp.platform(), args, RunTspconv);
+    return RunProgramOn(tp.platform(), TspconvInfo(), args, RunTspconv);
   }
   // What it said, rows joined.
   std::string Said() { return scratch::Unwrapped(tp.screen().PlainText()); }

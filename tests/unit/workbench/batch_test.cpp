@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/program_main.h"
+#include "workbench/workbench_help.h"
 #include "common/solutions_file.h"
 #include "common/tour.h"
 #include "platform/number_format.h"
@@ -53,14 +54,14 @@ struct Batch {
   int Interactive(const WorkbenchVariant& v, int runs) {
     TestPlatform tp;
     tp.Type(std::string(static_cast<std::size_t>(runs - 1), 'x'));
-    return RunProgramOn(tp.platform(), {list, sol, data, xy},
-                        [&](Platform& p, const std::vector<std::string>& args) { return RunWorkbench(p, args, v, 7); });
+    return RunProgramOn(tp.platform(), Opt3Info(), {list, sol, data, xy},
+                        [&](Platform& p, const CommandLine& line) { return RunWorkbench(p, line.args, v, 7); });
   }
   // The program's command line with `options` in front of the four names.
   int Command(const WorkbenchVariant& v, std::vector<std::string> options) {
     options.insert(options.end(), {list, sol, data, xy});
-    return RunProgramOn(tp.platform(), options, [&](Platform& p, const std::vector<std::string>& args) {
-      return RunWorkbenchCommand(p, args, v);
+    return RunProgramOn(tp.platform(), Opt3Info(), options, [&](Platform& p, const CommandLine& line) {
+      return RunWorkbenchCommand(p, line, v);
     });
   }
   // The three files as bytes, the list file without its first line.
@@ -279,18 +280,18 @@ TEST(Batch, RefusedCommandLinesGiveOneLineAndExitCodeTwo) {
   }
   // A batch needs the four names; the usage says so.
   Batch b;
-  ASSERT_EQ(RunProgramOn(b.tp.platform(), {"--runs", "5", b.list},
-                         [](Platform& p, const std::vector<std::string>& args) {
-                           return RunWorkbenchCommand(p, args, Opt2Variant());
+  ASSERT_EQ(RunProgramOn(b.tp.platform(), Opt2Info(), {"--runs", "5", b.list},
+                         [](Platform& p, const CommandLine& line) {
+                           return RunWorkbenchCommand(p, line, Opt2Variant());
                          }),
             kExitUsage);
   EXPECT_EQ(b.tp.screen().RowText(1).substr(0, 11), "USE:  opt2 ");
   EXPECT_FALSE(std::filesystem::exists(b.list));
   // A bare --runs at the end.
   TestPlatform bare;
-  EXPECT_EQ(RunProgramOn(bare.platform(), {"--runs"},
-                         [](Platform& p, const std::vector<std::string>& args) {
-                           return RunWorkbenchCommand(p, args, Opt2Variant());
+  EXPECT_EQ(RunProgramOn(bare.platform(), Opt2Info(), {"--runs"},
+                         [](Platform& p, const CommandLine& line) {
+                           return RunWorkbenchCommand(p, line, Opt2Variant());
                          }),
             kExitUsage);
   EXPECT_EQ(bare.record().reports, std::vector<std::string>{"opt2: option --runs needs a value; see opt2 --help"});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/program_main.h"
+#include "workbench/workbench_help.h"
 #include "common/solutions_file.h"
 #include "common/tour.h"
 #include "platform/framebuffer.h"
@@ -63,8 +64,8 @@ struct Session {
   }
   // Through the program frame, so refused input ends with its exit code.
   int RunOn(Platform& platform, const WorkbenchVariant& v, std::uint64_t seed = 7) {
-    return RunProgramOn(platform, {list, sol, data, xy},
-                        [&](Platform& p, const std::vector<std::string>& args) { return RunWorkbench(p, args, v, seed); });
+    return RunProgramOn(platform, Opt3Info(), {list, sol, data, xy},
+                        [&](Platform& p, const CommandLine& line) { return RunWorkbench(p, line.args, v, seed); });
   }
   // Every run ends on the circle and so is logged: one tour line per run.
   int LoggedRuns() const {
