@@ -14,7 +14,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "workbench/scan_lanes.h"
+#include "kernels/scan_lanes.h"
 
 namespace tsp::packed {
 

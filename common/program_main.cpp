@@ -51,9 +51,9 @@ Outcome RunCaught(Platform& platform, const std::vector<std::string>& args, cons
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output) {
+int RunProgram(int argc, char** argv, const ProgramBody& body, const SystemBackends& backends) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const std::unique_ptr<Platform> platform = MakeSystemPlatform(output);
+  const std::unique_ptr<Platform> platform = MakeSystemPlatform(backends);
   const Outcome outcome = RunCaught(*platform, args, body);
   // The report comes after the restored terminal and the last screen, so
   // it is what stays in the shell.
@@ -72,14 +72,15 @@ int RunProgram(int argc, char** argv, const ProgramBody& body, TextOutput output
   return outcome.code;
 }
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, TextOutput output) {
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body,
+               const SystemBackends& backends) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const std::optional<EarlyAnswer> answer = AnswerBeforeStart(info, args)) {
     WriteAll(STDOUT_FILENO, answer->out.data(), answer->out.size());
     WriteAll(STDERR_FILENO, answer->err.data(), answer->err.size());
     return answer->code;
   }
-  return RunProgram(argc, argv, body, output);
+  return RunProgram(argc, argv, body, backends);
 }
 
 int RunProgramOn(Platform& platform, const std::vector<std::string>& args, const ProgramBody& body) {

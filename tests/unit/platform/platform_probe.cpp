@@ -9,6 +9,7 @@
 #include "common/program_exit.h"
 #include "common/program_main.h"
 #include "platform/platform.h"
+#include "platform/window_backend.h"
 
 namespace {
 
@@ -79,4 +80,4 @@ int Probe(tsp::Platform& platform, const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tsp::RunProgram(argc, argv, Probe); }
+int main(int argc, char** argv) { return tsp::RunProgram(argc, argv, Probe, tsp::TerminalAndWindowBackends()); }
