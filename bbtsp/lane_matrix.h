@@ -5,7 +5,7 @@
 // past s hold infinity, which never lowers a minimum, is never zero and
 // is never lowered, so every pass runs over whole vectors unmasked. The
 // passes are templates over the vector type: the search instantiates them
-// once for AVX2 and once for the portable vectors (workbench/scan_lanes.h).
+// once for AVX2 and once for the portable vectors (kernels/scan_lanes.h).
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -14,7 +14,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "workbench/scan_lanes.h"
+#include "kernels/scan_lanes.h"
 
 namespace tsp::packed {
 

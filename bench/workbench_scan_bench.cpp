@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "workbench/moves.h"
-#include "workbench/three_opt_step.h"
-#include "workbench/two_opt_step.h"
+#include "kernels/moves.h"
+#include "workbench/steps/three_opt_step.h"
+#include "workbench/steps/two_opt_step.h"
 
 namespace tsp {
 namespace {

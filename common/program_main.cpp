@@ -61,18 +61,16 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, TextOutput output) {
-  return RunProgram(argc, argv, info, body, [output](const CommandLine&) { return output; });
-}
-
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, const OutputChoice& output) {
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, SystemBackends backends,
+               const OutputChoice& output) {
   const CommandLine line = ScanCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc}, info.options);
   if (const std::optional<EarlyAnswer> answer = AnswerBeforeStart(info, line)) {
     WriteAll(STDOUT_FILENO, answer->out.data(), answer->out.size());
     WriteAll(STDERR_FILENO, answer->err.data(), answer->err.size());
     return answer->code;
   }
-  const std::unique_ptr<Platform> platform = MakeSystemPlatform(output(line));
+  if (output) backends.output = output(line);
+  const std::unique_ptr<Platform> platform = MakeSystemPlatform(backends);
   const Outcome outcome = RunCaught(*platform, line, body);
   // The report comes after the restored terminal and the last screen, so
   // it is what stays in the shell.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/system_platform.h"
 
 namespace tsp {
 
@@ -21,14 +22,14 @@ using ProgramBody = std::function<int(Platform&, const CommandLine& line)>;
 using OutputChoice = std::function<TextOutput(const CommandLine& line)>;
 
 // Answers --help, --version and unknown options from the command line
-// alone (those end here, before the platform exists), then runs `body`
-// with the arguments after the program name scanned by `info.options`;
-// returns the exit code: the body's result, a ProgramExit's code,
-// kExitUsage after a UsageError (its line on standard error), or an
-// IoError's number.
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body,
-               TextOutput output = TextOutput::Chosen);
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, const OutputChoice& output);
+// alone (those end here, before the platform exists), then runs `body` on
+// the platform made of `backends`, with the arguments after the program
+// name scanned by `info.options`; with `output` the text output is the one
+// it picks for the scanned line. Returns the exit code: the body's result,
+// a ProgramExit's code, kExitUsage after a UsageError (its line on
+// standard error), or an IoError's number.
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body, SystemBackends backends,
+               const OutputChoice& output = nullptr);
 
 // The same on a given platform, for tests: an early answer goes to the
 // screen model (standard output) and the reports (standard error), the

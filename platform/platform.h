@@ -114,17 +114,4 @@ class Platform {
   bool reading_line_ = false;  // text keys reach ReadLine as letters
 };
 
-// How a real program run's text screen reaches the user.
-enum class TextOutput {
-  Chosen,      // ncursesw when standard output is a terminal, plain text otherwise
-  Lines,       // plain lines even on a terminal: a program that writes a few lines and ends
-  BatchLines,  // plain lines, and each refusal on standard error even on a terminal
-};
-
-// The platform of a real program run: the text screen as `output` says;
-// keys from the terminal or a pipe; an SDL2 window, braille cells in the
-// terminal, or off-screen graphics. Refusals reach standard error where
-// standard output is no terminal.
-std::unique_ptr<Platform> MakeSystemPlatform(TextOutput output = TextOutput::Chosen);
-
 }  // namespace tsp

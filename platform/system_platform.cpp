@@ -1,5 +1,8 @@
 // MakeSystemPlatform: the devices of a real program run, chosen by what
-// standard input and output are and whether a display can be reached.
+// standard input and output are, whether a display can be reached, and
+// which backends the program links.
+#include "platform/system_platform.h"
+
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -10,15 +13,11 @@
 #include <memory>
 
 #include "platform/bell_speaker.h"
-#include "platform/graphics_braille.h"
 #include "platform/graphics_choice.h"
 #include "platform/graphics_offscreen.h"
-#include "platform/graphics_sdl.h"
 #include "platform/pipe_keys.h"
 #include "platform/plain_output.h"
-#include "platform/platform.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_ncurses.h"
 
 namespace tsp {
 
@@ -33,29 +32,39 @@ void SetUpLocale() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+using GraphicsMaker = std::function<std::unique_ptr<GraphicsDevice>()>;
+
 // The window first, then the program's own terminal, then nowhere.
-GraphicsChooser ChooseGraphics(std::shared_ptr<WindowKeys> window_keys, std::shared_ptr<CursesTerminal> terminal) {
-  return [window_keys, terminal]() -> std::unique_ptr<GraphicsDevice> {
-    if (auto window = MakeSdlGraphics(window_keys, program_invocation_short_name)) return window;
-    if (terminal != nullptr) return MakeBrailleGraphics(terminal);
+GraphicsChooser ChooseGraphics(const SystemBackends& backends, std::shared_ptr<WindowKeys> window_keys,
+                               GraphicsMaker in_terminal) {
+  return [make_window = backends.window, window_keys, in_terminal]() -> std::unique_ptr<GraphicsDevice> {
+    if (make_window != nullptr) {
+      if (auto window = make_window(window_keys, program_invocation_short_name)) return window;
+    }
+    if (in_terminal != nullptr) return in_terminal();
     return MakeOffscreenGraphics();
   };
 }
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeSystemPlatform(TextOutput output) {
+std::unique_ptr<Platform> MakeSystemPlatform(const SystemBackends& backends) {
   SetUpLocale();
+  const TextOutput output = backends.output;
   const bool keys_from_terminal = isatty(STDIN_FILENO) != 0;
   const bool out_to_terminal = isatty(STDOUT_FILENO) != 0;
-  std::shared_ptr<CursesTerminal> terminal;
-  if (output == TextOutput::Chosen && out_to_terminal) terminal = CursesTerminal::Open(stdout, stdin);
+  std::optional<TerminalDevices> terminal;
+  if (output == TextOutput::Chosen && out_to_terminal && backends.terminal != nullptr) {
+    terminal = backends.terminal(keys_from_terminal);
+  }
 
   Devices devices;
-  if (terminal != nullptr) {
-    devices.text = MakeCursesTextDevice(terminal);
-    devices.keys = keys_from_terminal ? MakeCursesKeys(terminal) : MakePipeKeys(STDIN_FILENO);
-    devices.speaker = MakeBellSpeaker([terminal] { terminal->Bell(); });
+  GraphicsMaker in_terminal;
+  if (terminal.has_value()) {
+    devices.text = std::move(terminal->text);
+    devices.keys = terminal->keys != nullptr ? std::move(terminal->keys) : MakePipeKeys(STDIN_FILENO);
+    devices.speaker = MakeBellSpeaker(std::move(terminal->bell));
+    in_terminal = std::move(terminal->graphics);
   } else {
     devices.text = MakePlainTextDevice(STDOUT_FILENO, !out_to_terminal || output == TextOutput::BatchLines);
     devices.keys = MakePipeKeys(STDIN_FILENO, keys_from_terminal);
@@ -63,7 +72,7 @@ std::unique_ptr<Platform> MakeSystemPlatform(TextOutput output) {
   }
   devices.keys_typed = keys_from_terminal;
   devices.clock = MakeSystemClock();
-  devices.graphics = MakeChosenGraphics(ChooseGraphics(devices.window_keys, terminal));
+  devices.graphics = MakeChosenGraphics(ChooseGraphics(backends, devices.window_keys, std::move(in_terminal)));
   return std::make_unique<Platform>(std::move(devices));
 }
 

@@ -3,5 +3,5 @@
 #include "scatter/scatter_program.h"
 
 int main(int argc, char** argv) {
-  return tsp::RunProgram(argc, argv, tsp::ScatterInfo(), tsp::RunScatterCommand, tsp::TextOutput::Lines);
+  return tsp::RunProgram(argc, argv, tsp::ScatterInfo(), tsp::RunScatterCommand, tsp::PlainLines());
 }

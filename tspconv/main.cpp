@@ -3,5 +3,5 @@
 #include "tspconv/tspconv_program.h"
 
 int main(int argc, char** argv) {
-  return tsp::RunProgram(argc, argv, tsp::TspconvInfo(), tsp::RunTspconv, tsp::TextOutput::Lines);
+  return tsp::RunProgram(argc, argv, tsp::TspconvInfo(), tsp::RunTspconv, tsp::PlainLines());
 }

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "common/leading_options.h"
-#include "workbench/experiment_plot.h"
+#include "workbench/batch/experiment_plot.h"
 #include "workbench/workbench_help.h"
 
 namespace tsp {

@@ -1,7 +1,7 @@
 #include "workbench/variant.h"
 
-#include "workbench/three_opt_step.h"
-#include "workbench/two_opt_step.h"
+#include "workbench/steps/three_opt_step.h"
+#include "workbench/steps/two_opt_step.h"
 
 namespace tsp {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/distance_matrix.h"
-#include "workbench/improvement_step.h"
+#include "workbench/steps/improvement_step.h"
 
 namespace tsp {
 

@@ -13,12 +13,12 @@
 #include "common/start_up.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
+#include "workbench/batch/batch_loop.h"
+#include "workbench/batch/batch_outputs.h"
 #include "workbench/batch_command.h"
-#include "workbench/batch_loop.h"
-#include "workbench/batch_outputs.h"
-#include "workbench/run_loop.h"
+#include "workbench/frame/run_loop.h"
+#include "workbench/frame/workbench_state.h"
 #include "workbench/workbench_help.h"
-#include "workbench/workbench_state.h"
 
 namespace tsp {
 namespace {

@@ -1,7 +1,9 @@
 #include "common/program_main.h"
+#include "platform/window_backend.h"
 #include "workbench/workbench_help.h"
 #include "workbench/workbench_program.h"
 
 int main(int argc, char** argv) {
-  return tsp::RunProgram(argc, argv, tsp::Opt2Info(), tsp::RunOpt2, tsp::WorkbenchTextOutput);
+  return tsp::RunProgram(argc, argv, tsp::Opt2Info(), tsp::RunOpt2, tsp::TerminalAndWindowBackends(),
+                         tsp::WorkbenchTextOutput);
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "kernels/moves.h"
 #include "tests/unit/kernels/random_instances.h"
-#include "workbench/moves.h"
 
 namespace tsp::test {
 

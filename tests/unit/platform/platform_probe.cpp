@@ -10,6 +10,7 @@
 #include "common/program_help.h"
 #include "common/program_main.h"
 #include "platform/platform.h"
+#include "platform/window_backend.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ int Probe(tsp::Platform& platform, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tsp::RunProgram(argc, argv, tsp::ProgramInfo{"platform_probe", {}, {}, {}},
-                         [](tsp::Platform& platform, const tsp::CommandLine& line) { return Probe(platform, line.args); });
+  return tsp::RunProgram(
+      argc, argv, tsp::ProgramInfo{"platform_probe", {}, {}, {}},
+      [](tsp::Platform& platform, const tsp::CommandLine& line) { return Probe(platform, line.args); },
+      tsp::TerminalAndWindowBackends());
 }

@@ -1,0 +1,457 @@
+// The fast 2-OPT scan: the reference's move, gain and count, found by
+// vector code along each row of pairs.
+//
+// With a at position p and c at position q (b and d after them),
+//   gain = head(p) + tail(q) - M(a, c) - M(b, d),
+// head(p) = M(a, b) plus the turn sum up to b and tail(q) = M(c, d) less the
+// turn sum up to c. A table with a row per node x and a column per position
+// q holds M(x, node at q), so the M(a, c) and M(b, d) of a row of pairs are
+// two contiguous runs. The table is the transpose of the matrix's columns
+// taken in tour order, built in blocks of 8 nodes by 16 positions (no
+// gathers, which are slow). Each lane keeps its best gain and the first
+// row p that reached it; the first row with the largest gain of the scan is
+// then rescanned in plain code for the first q that reaches it.
+//
+// The table holds 16-bit entries (less the base) when they fit, else 32-bit
+// ones; the lanes are as wide as ExactLanes says, the entries widened to
+// them as they are loaded.
+#include <algorithm>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "kernels/moves.h"
+#include "kernels/scan_lanes.h"
+#include "kernels/tour_layout.h"
+#include "kernels/tour_path_sums.h"
+
+namespace tsp {
+namespace {
+
+// The tail past the last pair of a row: no gain, and far enough from the
+// limits of its lanes that adding a few costs and turn sums stays inside.
+// With 16-bit lanes -(lanes::kNarrowSpread + 1); see lanes::SumsFitInt32
+// for 32-bit lanes.
+template <typename L>
+constexpr L kNoPair = sizeof(L) == 2   ? static_cast<L>(-(lanes::kNarrowSpread + 1))
+                      : sizeof(L) == 4 ? static_cast<L>(-(1 << 29))
+                                       : static_cast<L>(-(std::int64_t{1} << 62));
+
+// The table is built 8 nodes by 16 positions at a time (two blocks of 8
+// for 32-bit entries), the positions rounded up to 8.
+constexpr int kNodeBlock = 8, kPositionBlock = 16, kPositionStep = 8;
+
+int RoundUp(int x, int to) { return (x + to - 1) / to * to; }
+
+// The position table: cell (x, q) = M(x, node at q) (less the offset),
+// entries of type E.
+template <typename E>
+struct PositionTable {
+  int rows;             // nodes, rounded up to whole blocks
+  int columns;          // positions, rounded up to whole blocks
+  const int* node;      // 0-based node at each position
+  const E* columns_of;  // row y = column y of the matrix, `rows` long
+  E* cells;
+};
+
+// The matrix columns of positions q0 on.
+template <typename E>
+[[gnu::always_inline]] inline void ColumnsAt(const PositionTable<E>& t, int q0, int width, const E** column) {
+  for (int i = 0; i < width; ++i) column[i] = t.columns_of + static_cast<std::ptrdiff_t>(t.node[q0 + i]) * t.rows;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// 8 positions by 8 nodes at a time in 128-bit registers (every x86-64 CPU
+// has these): three rounds of unpacking leave each node's 8 positions in
+// one register.
+[[gnu::always_inline]] inline void TransposeEights(const PositionTable<std::int16_t>& t, int q0,
+                                                   const std::int16_t* const* column) {
+  const int rows = t.rows, columns = t.columns;  // local: the stores may alias anything
+  std::int16_t* const cells = t.cells;
+  for (int x0 = 0; x0 < rows; x0 += kNodeBlock) {
+    __m128i r[8], a[8];
+    for (int i = 0; i < 8; ++i) r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[i] + x0));
+    for (int i = 0; i < 8; i += 2) {
+      a[i] = _mm_unpacklo_epi16(r[i], r[i + 1]);
+      a[i + 1] = _mm_unpackhi_epi16(r[i], r[i + 1]);
+    }
+    for (int i = 0; i < 8; i += 4) {
+      r[i] = _mm_unpacklo_epi32(a[i], a[i + 2]);
+      r[i + 1] = _mm_unpackhi_epi32(a[i], a[i + 2]);
+      r[i + 2] = _mm_unpacklo_epi32(a[i + 1], a[i + 3]);
+      r[i + 3] = _mm_unpackhi_epi32(a[i + 1], a[i + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      a[2 * k] = _mm_unpacklo_epi64(r[k], r[4 + k]);
+      a[2 * k + 1] = _mm_unpackhi_epi64(r[k], r[4 + k]);
+    }
+    for (int c = 0; c < 8; ++c)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + static_cast<std::ptrdiff_t>(x0 + c) * columns + q0), a[c]);
+  }
+}
+
+// 4 positions by 4 nodes of 32-bit entries at a time: two rounds of
+// unpacking.
+[[gnu::always_inline]] inline void TransposeFours(const PositionTable<std::int32_t>& t, int q0,
+                                                  const std::int32_t* const* column) {
+  const int rows = t.rows, columns = t.columns;  // local: the stores may alias anything
+  std::int32_t* const cells = t.cells;
+  for (int x0 = 0; x0 < rows; x0 += 4) {
+    __m128i r[4], a[4];
+    for (int i = 0; i < 4; ++i) r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[i] + x0));
+    a[0] = _mm_unpacklo_epi32(r[0], r[1]);
+    a[1] = _mm_unpackhi_epi32(r[0], r[1]);
+    a[2] = _mm_unpacklo_epi32(r[2], r[3]);
+    a[3] = _mm_unpackhi_epi32(r[2], r[3]);
+    r[0] = _mm_unpacklo_epi64(a[0], a[2]);
+    r[1] = _mm_unpackhi_epi64(a[0], a[2]);
+    r[2] = _mm_unpacklo_epi64(a[1], a[3]);
+    r[3] = _mm_unpackhi_epi64(a[1], a[3]);
+    for (int c = 0; c < 4; ++c)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + static_cast<std::ptrdiff_t>(x0 + c) * columns + q0), r[c]);
+  }
+}
+
+// 8 positions by 8 nodes of 32-bit entries at a time: two rounds of
+// unpacking within the 128-bit halves, then the halves exchanged.
+TSP_TARGET_AVX2 [[gnu::always_inline]] inline void TransposeEightsWide(const PositionTable<std::int32_t>& t, int q0,
+                                                                       const std::int32_t* const* column) {
+  const int rows = t.rows, columns = t.columns;  // local: the stores may alias anything
+  std::int32_t* const cells = t.cells;
+  for (int x0 = 0; x0 < rows; x0 += kNodeBlock) {
+    __m256i r[8], a[8];
+    for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column[i] + x0));
+    for (int i = 0; i < 8; i += 2) {
+      a[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+      a[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    for (int i = 0; i < 8; i += 4) {
+      r[i] = _mm256_unpacklo_epi64(a[i], a[i + 2]);
+      r[i + 1] = _mm256_unpackhi_epi64(a[i], a[i + 2]);
+      r[i + 2] = _mm256_unpacklo_epi64(a[i + 1], a[i + 3]);
+      r[i + 3] = _mm256_unpackhi_epi64(a[i + 1], a[i + 3]);
+    }
+    // r[c] holds nodes c and c + 4 of positions 0..3, r[4 + c] of 4..7.
+    for (int c = 0; c < 4; ++c) {
+      a[c] = _mm256_permute2x128_si256(r[c], r[4 + c], 0x20);
+      a[4 + c] = _mm256_permute2x128_si256(r[c], r[4 + c], 0x31);
+    }
+    for (int c = 0; c < 8; ++c)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + static_cast<std::ptrdiff_t>(x0 + c) * columns + q0), a[c]);
+  }
+}
+#endif
+
+// Columns q0 up to q0 + 15 (or the last column) of the table.
+template <typename E>
+void TransposePortable(const PositionTable<E>& t, int q0) {
+  const int width = std::min(kPositionBlock, t.columns - q0);
+  const E* column[kPositionBlock];
+  ColumnsAt(t, q0, width, column);
+#if defined(__x86_64__) || defined(__i386__)
+  if constexpr (sizeof(E) == 2)
+    for (int i = 0; i < width; i += kPositionStep) TransposeEights(t, q0 + i, column + i);
+  else
+    for (int i = 0; i < width; i += 4) TransposeFours(t, q0 + i, column + i);
+#else
+  for (int i = 0; i < width; ++i)
+    for (int x = 0; x < t.rows; ++x) t.cells[static_cast<std::ptrdiff_t>(x) * t.columns + q0 + i] = column[i][x];
+#endif
+}
+
+// 16 positions by 8 nodes at a time: positions i and i + 8 share a
+// register, and the same three rounds of unpacking, within the 128-bit
+// halves, leave each node's 16 positions in one register, stored at once.
+TSP_TARGET_AVX2 void TransposeAvx2(const PositionTable<std::int16_t>& t, int q0) {
+#if defined(__x86_64__) || defined(__i386__)
+  const int width = std::min(kPositionBlock, t.columns - q0);
+  const std::int16_t* column[kPositionBlock];
+  ColumnsAt(t, q0, width, column);
+  if (width < kPositionBlock) return TransposeEights(t, q0, column);
+  const int rows = t.rows, columns = t.columns;  // local: the stores may alias anything
+  std::int16_t* const cells = t.cells;
+  auto load = [](const std::int16_t* p) __attribute__((always_inline)) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  for (int x0 = 0; x0 < rows; x0 += kNodeBlock) {
+    __m256i r[8], a[8];
+    for (int i = 0; i < 8; ++i)
+      r[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(load(column[i] + x0)), load(column[8 + i] + x0), 1);
+    for (int i = 0; i < 8; i += 2) {
+      a[i] = _mm256_unpacklo_epi16(r[i], r[i + 1]);
+      a[i + 1] = _mm256_unpackhi_epi16(r[i], r[i + 1]);
+    }
+    for (int i = 0; i < 8; i += 4) {
+      r[i] = _mm256_unpacklo_epi32(a[i], a[i + 2]);
+      r[i + 1] = _mm256_unpackhi_epi32(a[i], a[i + 2]);
+      r[i + 2] = _mm256_unpacklo_epi32(a[i + 1], a[i + 3]);
+      r[i + 3] = _mm256_unpackhi_epi32(a[i + 1], a[i + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      a[2 * k] = _mm256_unpacklo_epi64(r[k], r[4 + k]);
+      a[2 * k + 1] = _mm256_unpackhi_epi64(r[k], r[4 + k]);
+    }
+    for (int c = 0; c < 8; ++c)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + static_cast<std::ptrdiff_t>(x0 + c) * columns + q0), a[c]);
+  }
+#else
+  TransposePortable(t, q0);
+#endif
+}
+
+TSP_TARGET_AVX2 void TransposeAvx2(const PositionTable<std::int32_t>& t, int q0) {
+#if defined(__x86_64__) || defined(__i386__)
+  const int width = std::min(kPositionBlock, t.columns - q0);
+  const std::int32_t* column[kPositionBlock];
+  ColumnsAt(t, q0, width, column);
+  for (int i = 0; i < width; i += kPositionStep) TransposeEightsWide(t, q0 + i, column + i);
+#else
+  TransposePortable(t, q0);
+#endif
+}
+
+// What one scan hands its kernel; lanes of type L.
+template <typename L, typename E>
+struct RowScan {
+  int n;
+  const int* node;  // 0-based node at each position
+  const E* table;   // the position table
+  int columns;
+  const L* head;        // head(p); tail itself on a symmetric matrix
+  const L* tail;        // tail(q), the no-pair value from q = n on
+  const L* first_tail;  // row 0's, the no-pair value from q = n - 1 on
+  L* lane_best;         // per lane: best gain, 0 if none
+  L* lane_row;          // and the first row that reached it
+};
+
+// Row of the position table for the node at position p.
+template <typename L, typename E>
+[[gnu::always_inline]] inline const E* RowAt(const RowScan<L, E>& s, int p) {
+  return s.table + static_cast<std::ptrdiff_t>(s.node[p]) * s.columns;
+}
+
+// Rows go two at a time after row 0, sharing the tail loads; row p + 1
+// then also meets q = p + 2, the pair of its own edge and the next, whose
+// gain is exactly 0 and so never counts.
+template <typename L, typename E, int kBytes>
+[[gnu::always_inline]] inline void ScanRows(const RowScan<L, E>& s) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const int n = s.n;
+  V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
+  // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
+  auto take = [&](V row_best, int p) __attribute__((always_inline)) {
+    row_best += lanes::Splat<V>(s.head[p]);
+    const auto better = row_best > best;
+    best = better ? row_best : best;
+    best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
+  };
+  auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
+    return tail - lanes::LoadAs<V, L>(RowAt(s, p) + q) - lanes::LoadAs<V, L>(RowAt(s, p + 1) + 1 + q);
+  };
+  {
+    V row_best = gains(0, lanes::Load<V>(s.first_tail + 2), 2);
+    for (int q = 2 + kLanes; q <= n - 2; q += kLanes)
+      row_best = lanes::Max(row_best, gains(0, lanes::Load<V>(s.first_tail + q), q));
+    take(row_best, 0);
+  }
+  for (int p = 1; p <= n - 3; p += 2) {
+    const int from = p + 2;
+    const V tail = lanes::Load<V>(s.tail + from);
+    V first = gains(p, tail, from);
+    if (p + 1 > n - 3) {
+      for (int q = from + kLanes; q <= n - 1; q += kLanes)
+        first = lanes::Max(first, gains(p, lanes::Load<V>(s.tail + q), q));
+      take(first, p);
+      break;
+    }
+    V second = gains(p + 1, tail, from);
+    for (int q = from + kLanes; q <= n - 1; q += kLanes) {
+      const V later = lanes::Load<V>(s.tail + q);
+      first = lanes::Max(first, gains(p, later, q));
+      second = lanes::Max(second, gains(p + 1, later, q));
+    }
+    take(first, p);
+    take(second, p + 1);
+  }
+  lanes::Store(s.lane_best, best);
+  lanes::Store(s.lane_row, best_row);
+}
+
+// The first q of row p whose gain is `gain`, which the row reaches.
+template <typename L, typename E, int kBytes>
+[[gnu::always_inline]] inline int FirstPairReaching(const RowScan<L, E>& s, int p, L gain) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const E* ac = RowAt(s, p);
+  const E* bd = RowAt(s, p + 1) + 1;
+  const L* tail = p == 0 ? s.first_tail : s.tail;
+  const V head = lanes::Splat<V>(s.head[p]), wanted = lanes::Splat<V>(gain);
+  for (int q = p + 2; q <= s.n - 1; q += kLanes) {
+    const V reached = head + lanes::Load<V>(tail + q) - lanes::LoadAs<V, L>(ac + q) - lanes::LoadAs<V, L>(bd + q) == wanted;
+    if (!lanes::AnyLane(reached)) continue;
+    for (int l = 0; l < kLanes; ++l)
+      if (reached[l]) return q + l;
+  }
+  return p + 2;  // not met: the row reaches its gain
+}
+
+template <typename L, typename E>
+TSP_TARGET_AVX2 void ScanRowsAvx2(const RowScan<L, E>& s) {
+  ScanRows<L, E, 32>(s);
+}
+// 32- and 64-bit lanes in the 64-byte vectors of AVX-512 (which also has
+// the 64-bit maximum), where the CPU has them: twice the lanes of AVX2.
+template <typename L, typename E>
+TSP_TARGET_AVX512 void ScanRowsAvx512(const RowScan<L, E>& s) {
+  ScanRows<L, E, 64>(s);
+}
+template <typename L, typename E>
+void ScanRowsPortable(const RowScan<L, E>& s) {
+  ScanRows<L, E, 16>(s);
+}
+template <typename L, typename E>
+TSP_TARGET_AVX2 int FirstPairReachingAvx2(const RowScan<L, E>& s, int p, L gain) {
+  return FirstPairReaching<L, E, 32>(s, p, gain);
+}
+template <typename L, typename E>
+int FirstPairReachingPortable(const RowScan<L, E>& s, int p, L gain) {
+  return FirstPairReaching<L, E, 16>(s, p, gain);
+}
+
+// Lanes of one width with their per-position terms.
+template <typename L>
+struct LaneTerms {
+  std::vector<L> head, tail, first_tail;
+  L lane_best[16], lane_row[16];
+};
+
+// The matrix's columns and the position table, in entries of type E.
+template <typename E>
+struct TableOf {
+  std::vector<E> columns_of;  // row y: column y of the matrix
+  std::vector<E> table;
+};
+
+}  // namespace
+
+struct TwoOptScanner::Impl : ScanProblem {
+  Impl(const DistanceMatrix& matrix, int nodes, ScanPath path)
+      : ScanProblem(matrix, nodes, path),
+        rows(RoundUp(n, kNodeBlock)),
+        columns(RoundUp(n + 1, kPositionStep)),
+        node(columns),
+        turn(n + 1, 0) {
+    if (packed.sixteen_bit)
+      Fill(narrow_table);
+    else
+      Fill(wide_table);
+    ForLanes(lanes, narrow_terms, wide_terms, widest_terms, [this](auto& terms) { Allocate(terms); });
+  }
+
+  template <typename E>
+  void Fill(TableOf<E>& t) {
+    const std::int32_t offset = lanes == LaneWidth::k16 ? packed.lo : 0;
+    t.columns_of.assign(static_cast<std::size_t>(n) * rows, 0);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        if (x != y) t.columns_of[static_cast<std::size_t>(y) * rows + x] = static_cast<E>(packed(x, y) - offset);
+    // A row of pairs is read a whole vector at a time, up to 16 past
+    // column n: what lies there (the next row) only meets the no-pair
+    // tail.
+    t.table.assign(static_cast<std::size_t>(rows) * columns + 16, 0);
+  }
+
+  template <typename L>
+  void Allocate(LaneTerms<L>& terms) {
+    terms.head.assign(n + 16, 0);
+    terms.tail.assign(n + 16, kNoPair<L>);
+    terms.first_tail.assign(n + 16, kNoPair<L>);
+  }
+
+  template <typename L, typename E>
+  TwoOptMove Scan(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
+    // Per position: tail and head from its edge (less the offset), taken
+    // while the walk waits on its loads; on a symmetric matrix head is
+    // tail.
+    L* const tail = terms.tail.data();
+    const E* const column = cells.columns_of.data();
+    const int length = rows;
+    auto tail_only = [=](int q, int x, int y) { tail[q] = column[static_cast<std::ptrdiff_t>(y) * length + x]; };
+    if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
+    const std::int64_t* const turned = turn.data();
+    L* const head = terms.head.data();
+    auto head_and_tail = [=](int q, int x, int y) {
+      const std::int64_t edge = column[static_cast<std::ptrdiff_t>(y) * length + x];
+      head[q] = static_cast<L>(edge + turned[q + 1]);
+      tail[q] = static_cast<L>(edge - turned[q]);
+    };
+    if (packed.symmetric)
+      LayOutTour(next, n, columns, node.data(), before, tail_only);
+    else
+      LayOutTour(next, n, columns, node.data(), before, head_and_tail);
+    const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
+    for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
+      avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
+    // Row 0 stops before the last edge, which touches node 1. (On a
+    // symmetric matrix the pair of the first and the last edge gains 0, so
+    // row 0 may meet it.)
+    if (!packed.symmetric) std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
+    const RowScan<L, E> s{n,
+                          node.data(),
+                          cells.table.data(),
+                          columns,
+                          packed.symmetric ? terms.tail.data() : terms.head.data(),
+                          terms.tail.data(),
+                          packed.symmetric ? terms.tail.data() : terms.first_tail.data(),
+                          terms.lane_best,
+                          terms.lane_row};
+    const bool wide_vectors = sizeof(L) >= 4 && avx512;
+    if constexpr (sizeof(L) >= 4) {
+      if (wide_vectors) ScanRowsAvx512(s);
+    }
+    if (!wide_vectors) (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
+    // The first row with the largest gain, then its first pair with it.
+    const int lane_count = (wide_vectors ? 64 : avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
+    int p = -1;
+    L gain = 0;
+    for (int l = 0; l < lane_count; ++l)
+      if (terms.lane_best[l] > gain || (terms.lane_best[l] == gain && gain > 0 && terms.lane_row[l] < p))
+        gain = terms.lane_best[l], p = static_cast<int>(terms.lane_row[l]);
+    if (p < 0) return TwoOptMove{};
+    const int q = (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
+    return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
+  }
+
+  template <typename L>
+  TwoOptMove Scan(const int* next, LaneTerms<L>& terms) {
+    if constexpr (sizeof(L) == 2)
+      return Scan(next, terms, narrow_table);  // 16-bit lanes have 16-bit entries
+    else
+      return packed.sixteen_bit ? Scan(next, terms, narrow_table) : Scan(next, terms, wide_table);
+  }
+
+  int rows, columns;
+  TableOf<std::int16_t> narrow_table;
+  TableOf<std::int32_t> wide_table;
+  std::vector<int> node, before;
+  std::vector<std::int64_t> turn;
+  LaneTerms<std::int16_t> narrow_terms;
+  LaneTerms<std::int32_t> wide_terms;
+  LaneTerms<std::int64_t> widest_terms;
+};
+
+TwoOptScanner::TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path) : impl_(new Impl(m, n, path)) {}
+TwoOptScanner::~TwoOptScanner() = default;
+
+TwoOptMove TwoOptScanner::FindBestMove(const int* next, std::int64_t& move_count) {
+  Impl& s = *impl_;
+  if (s.n < 4) return TwoOptMove{};
+  move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) / 2;
+  return ForLanes(s.lanes, s.narrow_terms, s.wide_terms, s.widest_terms,
+                  [&](auto& terms) { return s.Scan(next, terms); });
+}
+
+}  // namespace tsp
