@@ -311,17 +311,15 @@ using Lanes = lanes::Vector<std::int32_t, 32>;
 
 // The search compiled for the vector units found at run time: the generic
 // vectors become AVX2 instructions where the processor has them (the whole
-// search is inlined into each clone), pairs of SSE2 ones elsewhere.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones) && __has_attribute(flatten)
-#define TSP_SEARCH_CLONES __attribute__((target_clones("avx2", "default"), flatten))
-#endif
-#endif
-#ifndef TSP_SEARCH_CLONES
-#define TSP_SEARCH_CLONES
-#endif
+// search is inlined into each version), pairs of SSE2 ones elsewhere. Two
+// functions and a test of the CPU rather than target_clones, which clang
+// does not combine with flatten.
+[[gnu::flatten]] TSP_TARGET_AVX2 void RunSearchAvx2(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
+[[gnu::flatten]] void RunSearchPortable(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
 
-TSP_SEARCH_CLONES void RunSearch(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
+void RunSearch(FastSearch<Lanes>& search, BestTour& best) {
+  (lanes::CpuHasAvx2() ? RunSearchAvx2 : RunSearchPortable)(search, best);
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
-// Small vectors for the scan kernels: GCC vector types of a given byte
-// width, so one kernel body serves every instruction set. A kernel is
+// Small vectors for the scan kernels: GCC's vector types (clang has them
+// too) of a given byte width, so one kernel body serves every instruction
+// set. A kernel is
 // instantiated once with 32-byte vectors inside a function built for AVX2
 // and once with 16-byte vectors for any x86-64 (or other) CPU; the choice
 // is made at run time, so the binary runs anywhere. Everything here is
@@ -9,6 +10,7 @@
 // 32-byte helpers outside AVX2 code even when they are never called).
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
@@ -81,13 +83,20 @@ template <typename V, typename L>
   std::memcpy(p, &v, sizeof v);
 }
 
-// Every lane x: lane 0 broadcast by a shuffle, which GCC turns into one
-// broadcast instruction (a vector built lane by lane may stay lane inserts).
+// Lane 0 of v in every lane.
+template <typename V, std::size_t... kLane>
+[[gnu::always_inline]] inline V LaneZeroEverywhere(V v, std::index_sequence<kLane...>) {
+  return __builtin_shufflevector(v, v, (0 * kLane)...);
+}
+
+// Every lane x: lane 0 broadcast by a shuffle, which the compiler turns
+// into one broadcast instruction (a vector built lane by lane may stay
+// lane inserts). GCC and clang both have this form of the shuffle.
 template <typename V, typename L>
 [[gnu::always_inline]] inline V Splat(L x) {
   V v{};
   v[0] = x;
-  return __builtin_shuffle(v, V{});
+  return LaneZeroEverywhere(v, std::make_index_sequence<sizeof(V) / sizeof(L)>{});
 }
 
 // True when any lane of a comparison's result is set.

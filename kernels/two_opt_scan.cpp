@@ -116,7 +116,7 @@ template <typename E>
 
 // 8 positions by 8 nodes of 32-bit entries at a time: two rounds of
 // unpacking within the 128-bit halves, then the halves exchanged.
-TSP_TARGET_AVX2 [[gnu::always_inline]] inline void TransposeEightsWide(const PositionTable<std::int32_t>& t, int q0,
+[[gnu::always_inline]] TSP_TARGET_AVX2 inline void TransposeEightsWide(const PositionTable<std::int32_t>& t, int q0,
                                                                        const std::int32_t* const* column) {
   const int rows = t.rows, columns = t.columns;  // local: the stores may alias anything
   std::int32_t* const cells = t.cells;

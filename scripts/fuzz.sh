@@ -12,7 +12,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${TSP_JOBS:-$(nproc)}
 bash scripts/setup.sh
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSP_FUZZ=ON >/dev/null
+# The programs are built too, instrumented, so the fuzz configuration keeps
+# building the whole suite; the tests and benchmarks are left out.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSP_FUZZ=ON \
+  -DTSP_TESTS=OFF -DTSP_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
 out=build/fuzz
@@ -42,10 +45,10 @@ PY
 declare -A seeds=(
   [fuzz_matrix_workbench]=matrix [fuzz_matrix_bbtsp]=matrix [fuzz_matrix_enumerat]=matrix
   [fuzz_xy_workbench]=xy [fuzz_xy_display]=xy
-  [fuzz_tours_checked]=tours [fuzz_tours_stream]=tours [fuzz_tsplib]=tsplib
+  [fuzz_tours_checked]=tours [fuzz_tours_stream]=tours [fuzz_tsplib]=tsplib [fuzz_bbtsp_search]=matrix
 )
 targets=(fuzz_matrix_workbench fuzz_matrix_bbtsp fuzz_matrix_enumerat fuzz_xy_workbench fuzz_xy_display
-         fuzz_tours_checked fuzz_tours_stream fuzz_tsplib)
+         fuzz_tours_checked fuzz_tours_stream fuzz_tsplib fuzz_bbtsp_search)
 
 # Every TSPLIB keyword and section fits in 4 KB; longer inputs (the seeds
 # reach 19 KB) only repeat the same loops at half the rate. The other
