@@ -391,7 +391,9 @@ def run_row(row, workdir):
                 os.chmod(os.path.join(workdir, name), 0o644)
         command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *command]
     before = {name: row.files[name] for name in row.unchanged}
-    r = subprocess.run(command, input=row.keys, cwd=workdir, capture_output=True, timeout=120, env=base_env())
+    # The longest row, every tour of 14 nodes, takes a minute or more in the
+    # sanitizer build on a busy machine: the limit only catches a hang.
+    r = subprocess.run(command, input=row.keys, cwd=workdir, capture_output=True, timeout=480, env=base_env())
     for f in held:
         f.close()
     out = r.stdout.decode("latin-1")
