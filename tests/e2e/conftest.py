@@ -143,6 +143,33 @@ class PtySession:
         return self.child.exitstatus if self.child.exitstatus is not None else -self.child.signalstatus
 
 
+def wait_until(session, check, timeout=20.0, what="condition"):
+    """Pumps the terminal until `check()` holds; fails with the screen shown."""
+    end = time.time() + timeout
+    while time.time() < end:
+        session.pump(0.1)
+        if check():
+            return
+    pytest.fail(f"{what} never held; screen:\n" + session.text())
+
+
+def process_state(pid):
+    """(the state letter of /proc/PID/stat, where it sleeps in the kernel
+    from /proc/PID/wchan); None when there is no such process."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/wchan") as f:
+            return state, f.read()
+    except OSError:
+        return None
+
+
+def reading_its_terminal(pid):
+    """Whether the process sleeps in a read of its terminal."""
+    return process_state(pid) == ("S", "wait_woken")
+
+
 def run_pty(name, args=(), **kw):
     return PtySession(name, args, **kw)
 
@@ -232,11 +259,12 @@ class ShellPtySession(PtySession):
         raise AssertionError("the program never started")
 
     def program_alive(self):
-        try:
-            with open(f"/proc/{self.pid}/stat") as f:
-                return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        except OSError:
-            return False
+        state = process_state(self.pid)
+        return state is not None and state[0] != "Z"
+
+    def wait_for_input(self, timeout=10.0):
+        """Pumps the terminal until the program waits for what is typed."""
+        wait_until(self, lambda: reading_its_terminal(self.pid), timeout, "a read of the terminal")
 
     def after_shell(self, timeout=30):
         """Waits for the shell; returns (the program's exit status as

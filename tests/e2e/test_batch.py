@@ -9,6 +9,7 @@ import subprocess
 import time
 
 from conftest import base_env, copy_example, program, run_pipes, run_pty
+from files import read
 
 NAMES = ["b.lst", "b.sol", "burma14.dis", "burma14.xy"]
 
@@ -16,11 +17,6 @@ NAMES = ["b.lst", "b.sol", "burma14.dis", "burma14.xy"]
 def copy_problem(workdir, example="burma14"):
     copy_example(f"{example}.dis", workdir)
     copy_example(f"{example}.xy", workdir)
-
-
-def read(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
 
 
 def run_batch(name, args, **kw):

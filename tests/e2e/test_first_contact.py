@@ -10,15 +10,11 @@ import pyte
 import pytest
 
 from conftest import base_env, program, run_pipes, run_pty
+from files import write
 
 FOUR = "four\r\n4\r\n0 5 8 3\r\n4 0 7 6\r\n2 9 0 1\r\n3 4 5 0\r\n"
 SQUARE_XY = "    4     100\r\n    10     10\r\n    90     10\r\n    90     90\r\n    10     90\r\n"
 TOURS = " 1  2  3  4\r\n 1  3  2  4\r\n 1  2  4  3\r\n"
-
-
-def write(workdir, name, text):
-    with open(os.path.join(workdir, name), "wb") as f:
-        f.write(text.encode())
 
 
 @pytest.mark.parametrize("program,args,done", [

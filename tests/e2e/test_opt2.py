@@ -6,9 +6,9 @@ import time
 
 import pytest
 
-from conftest import run_pipes, run_pty
-from test_opt3 import (BOARD_HEAD, BOARD_TITLE, BOARD_TOP, read_list, start_dialog, stop_with_esc, wait_until,
-                       write_hexagon)
+from conftest import run_pipes, run_pty, wait_until
+from files import read_lines
+from hexagon import BOARD_HEAD, BOARD_TITLE, BOARD_TOP, start_dialog, stop_with_esc, write_hexagon
 
 
 def test_dialog_board_and_bye(workdir):
@@ -44,7 +44,7 @@ def test_pipes_usage_and_run(workdir):
     r = run_pipes("opt2", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"\x1b",
                   cwd=workdir)
     assert r.returncode == 0
-    assert "       1     2400 > " in "\n".join(read_list(workdir))
+    assert "       1     2400 > " in "\n".join(read_lines(workdir, "hexagon.lst"))
 
 
 @pytest.mark.parametrize("sig", [signal.SIGINT, signal.SIGTERM])
@@ -59,5 +59,5 @@ def test_interrupt_while_waiting_in_step_mode_writes_the_report(workdir, sig):
         assert s.finish() == 0
     else:
         assert s.finish() == -sig  # no wait for Enter: it ends by the signal
-    lines = read_list(workdir)
+    lines = read_lines(workdir, "hexagon.lst")
     assert "\f" in lines and lines[-4] == "Shortest cycle"
