@@ -166,8 +166,10 @@ def process_state(pid):
 
 
 def reading_its_terminal(pid):
-    """Whether the process sleeps in a read of its terminal."""
-    return process_state(pid) == ("S", "wait_woken")
+    """Whether the process sleeps in a read of its terminal: a line read
+    (wait_woken) or a wait for a key (poll)."""
+    state = process_state(pid)
+    return state is not None and state[0] == "S" and state[1] in ("wait_woken", "do_sys_poll", "do_select")
 
 
 def run_pty(name, args=(), **kw):

@@ -22,13 +22,10 @@ def read_lines(workdir, name):
     return read(workdir, name).decode("cp437").split("\r\n")
 
 
-def wait_for_file(workdir, name, pattern, timeout=30.0, meanwhile=lambda: time.sleep(0.05)):
-    """Waits until the file holds `pattern` (bytes); `meanwhile` runs between
-    looks, e.g. to drain a terminal the program writes to."""
+def wait_for_file(path, timeout=60.0):
+    """Waits until the file at `path` exists."""
     end = time.time() + timeout
-    while time.time() < end:
-        data = read(workdir, name) if os.path.exists(os.path.join(workdir, name)) else b""
-        if pattern in data:
-            return data
-        meanwhile()
-    raise AssertionError(f"{name} never held {pattern!r}")
+    while not os.path.exists(path):
+        if time.time() > end:
+            raise AssertionError(f"{path} never appeared")
+        time.sleep(0.05)

@@ -20,8 +20,8 @@ from dataclasses import dataclass, field
 
 import pytest
 
-from conftest import EXAMPLES, ShellPtySession, wait_until
-from files import read, wait_for_file, write
+from conftest import EXAMPLES, ShellPtySession, reading_its_terminal, wait_until
+from files import read, write
 
 WORKBENCH_HEAD = b" Local optimization - examples       \r\n"
 SEARCH_HEAD = b" Optimization - examples             \r\n"
@@ -36,40 +36,47 @@ def random_problem(workdir, n):
     write(workdir, "p.dis", f"p{n}\r\n{n}\r\n" + "".join(" ".join(map(str, r)) + "\r\n" for r in rows))
 
 
-def run_logged(s, workdir, run):
-    """Waits, draining the terminal, until the list file logs run `run`."""
-    wait_for_file(workdir, "w.lst", f"\r\n{run:8d} ".encode(), meanwhile=lambda: s.pump(0.05))
+def runs_logged(s, workdir, runs):
+    """Waits, draining the terminal, until the list file logs `runs` runs
+    (a line each, its number only on a new best)."""
+    def enough():
+        data = read(workdir, "w.lst") if os.path.exists(os.path.join(workdir, "w.lst")) else b""
+        return data.count(b" > ") >= runs
+    wait_until(s, enough, timeout=60, what=f"{runs} runs in the list file")
 
 
 # Each situation starts its program in `workdir` and brings it to the point
 # where the signal is sent. They return the session.
 
-# What each workbench key is waited for by: G shows the board in place of
+# What each workbench key is waited for by. G shows the board in place of
 # the picture or the picture in place of the board; X makes the runs follow
-# each other, so a later run is logged.
-def shown(s, workdir):
+# each other, so the program leaves its wait for a key.
+def shown(s):
     if "T O P   T E N" in s.text():
         assert s.wait_for_braille(), "the picture never came"
     else:
         s.wait_for("T O P   T E N")
 
 
-def runs_follow(s, workdir):
-    run_logged(s, workdir, 3)
+def runs_follow(s):
+    wait_until(s, lambda: not reading_its_terminal(s.pid), what="the runs following each other")
 
 
 KEYS = {"g": shown, "x": runs_follow}
 
 
-def workbench(program, keys=()):
+def workbench(program, keys=""):
+    """The workbench after run 1, waiting in step mode for a key; then
+    `keys`, each waited for by its effect."""
     def start(workdir, **spawn):
         for name in ("eil51.dis", "eil51.xy"):
             shutil.copy(os.path.join(EXAMPLES, name), workdir)
         s = ShellPtySession(program, ["w.lst", "w.sol", "eil51.dis", "eil51.xy"], cwd=workdir, **spawn)
-        run_logged(s, workdir, 1)
+        runs_logged(s, workdir, 1)
+        s.wait_for_input()
         for key in keys:
             s.send(key)
-            KEYS[key](s, workdir)
+            KEYS[key](s)
         return s
     return start
 
