@@ -80,6 +80,7 @@ class PtySession:
         self.child = pexpect.spawn(program(name), list(args), cwd=cwd, env=env or base_env(display),
                                    dimensions=(rows, columns), preexec_fn=default_signals)
         self.raw = b""
+        self.pid = self.child.pid
 
     def pump(self, timeout=0.2):
         """Feed whatever output arrives within `timeout` seconds to pyte."""
@@ -108,6 +109,10 @@ class PtySession:
                 break
         if not any(text in line for line in self.screen.display):
             pytest.fail(f"{text!r} never appeared; screen:\n" + self.text())
+
+    def wait_for_input(self, timeout=10.0):
+        """Pumps the terminal until the program waits for what is typed."""
+        wait_until(self, lambda: reading_its_terminal(self.pid), timeout, "a read of the terminal")
 
     def braille_cells(self):
         """How many cells show a picture drawn in braille."""
@@ -141,6 +146,15 @@ class PtySession:
         self.stream.feed(self.child.before or b"")
         self.child.close()
         return self.child.exitstatus if self.child.exitstatus is not None else -self.child.signalstatus
+
+
+def poll_until(check, timeout=20.0, what="condition"):
+    """Looks until `check()` holds; fails after `timeout` seconds."""
+    end = time.time() + timeout
+    while not check():
+        if time.time() > end:
+            pytest.fail(f"{what} never held")
+        time.sleep(0.02)
 
 
 def wait_until(session, check, timeout=20.0, what="condition"):
@@ -264,9 +278,6 @@ class ShellPtySession(PtySession):
         state = process_state(self.pid)
         return state is not None and state[0] != "Z"
 
-    def wait_for_input(self, timeout=10.0):
-        """Pumps the terminal until the program waits for what is typed."""
-        wait_until(self, lambda: reading_its_terminal(self.pid), timeout, "a read of the terminal")
 
     def after_shell(self, timeout=30):
         """Waits for the shell; returns (the program's exit status as

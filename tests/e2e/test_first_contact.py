@@ -9,7 +9,7 @@ import pexpect
 import pyte
 import pytest
 
-from conftest import base_env, program, run_pipes, run_pty
+from conftest import base_env, program, run_pipes, run_pty, wait_until
 from files import write
 
 FOUR = "four\r\n4\r\n0 5 8 3\r\n4 0 7 6\r\n2 9 0 1\r\n3 4 5 0\r\n"
@@ -55,9 +55,11 @@ def test_display_steps_one_tour_per_enter_in_a_terminal(workdir):
     write(workdir, "t.xy", SQUARE_XY)
     write(workdir, "t.sol", TOURS)
     s = run_pty("display", ["t"], cwd=workdir)
+    assert s.wait_for_braille(), "the first tour was never drawn"
     for _ in range(2):
+        before = s.text()
         s.send("\r")
-        s.pump(0.5)
+        wait_until(s, lambda: s.text() != before and s.braille_cells(), what="the next tour")
         assert s.child.isalive()
     s.send("\r")
     assert s.finish(timeout=10) == 0

@@ -2,7 +2,6 @@
 board, with no applied-move count and its own report heading."""
 import re
 import signal
-import time
 
 import pytest
 
@@ -30,7 +29,7 @@ def test_dialog_board_and_bye(workdir):
     s.send("x")
     wait_until(s, lambda: "2400.0000" in s.row(9), what="run 3 on place 3")
     s.send(" ")
-    time.sleep(1.5)
+    s.wait_for_input()  # step mode: the wait after the run
     lines = stop_with_esc(s, workdir)
     assert lines[1] == " Traveling salesman problem / 2-OPT  "
     assert "Shortest cycle" in lines and "Shortest cycle: " not in lines

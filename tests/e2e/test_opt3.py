@@ -8,7 +8,8 @@ import time
 
 import pytest
 
-from conftest import base_env, copy_example, run_pipes, run_pty, screenshot, send_close_request, wait_until
+from conftest import (base_env, copy_example, reading_its_terminal, run_pipes, run_pty, screenshot, send_close_request,
+                      wait_until)
 from files import read_lines
 from hexagon import BOARD_HEAD, BOARD_TITLE, BOARD_TOP, start_dialog, stop_with_esc, write_hexagon
 
@@ -19,7 +20,7 @@ def test_dialog_board_applied_moves_and_bye(workdir):
     s.send("hexagon.xy\r")
     # Run 1 is drawn in the graphics display; G brings the board, and run 2
     # follows at once in the text display.
-    time.sleep(1.0)
+    assert s.wait_for_braille(), "run 1 was never drawn"
     s.send("G")
     s.wait_for("T O P   T E N")
     wait_until(s, lambda: "2400.0000" in s.row(8), what="run 2 on place 2")
@@ -134,9 +135,9 @@ def test_wrong_argument_count_prints_usage(workdir, args):
 def test_interrupt_ends_after_the_run_with_report(workdir):
     write_hexagon(workdir)
     s = run_pty("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir)
-    time.sleep(1.0)
+    s.wait_for_input()  # the wait after run 1
     s.send("x")  # continuous mode
-    time.sleep(2.0)
+    wait_until(s, lambda: not reading_its_terminal(s.pid), what="the runs following each other")
     s.child.kill(2)  # SIGINT
     s.wait_for("B Y E")
     s.send("\r")

@@ -8,7 +8,7 @@ import time
 import pexpect
 import pytest
 
-from conftest import base_env, program, run_pipes, run_pty, screenshot, send_close_request
+from conftest import base_env, poll_until, program, run_pipes, run_pty, screenshot, send_close_request
 
 # The probe's screen up to its first key read (row 1 is blank).
 HEAD = [
@@ -204,8 +204,7 @@ def test_plain_output_with_keys_from_a_terminal():
         child.expect("Key: 103", timeout=10)
         child.send("abc\r")
         child.expect(r"\[abc\]\r\nBye\.", timeout=10)
-        time.sleep(0.5)
-        assert child.getecho()
+        poll_until(child.getecho, timeout=10, what="echo back on")
     finally:
         child.close(force=True)
 

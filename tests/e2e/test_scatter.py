@@ -3,7 +3,6 @@ command-line error with its reason and the file left alone, a failed create,
 two runs."""
 import os
 import re
-import time
 
 import pytest
 
@@ -100,7 +99,6 @@ def test_a_file_that_cannot_be_created_is_a_runtime_error(workdir):
 
 def test_two_runs_differ(workdir):
     assert run_pipes("scatter", ["a", "50", "30000"], cwd=workdir).returncode == 0
-    time.sleep(0.01)
     assert run_pipes("scatter", ["b", "50", "30000"], cwd=workdir).returncode == 0
     assert read(workdir, "a.xy") != read(workdir, "b.xy")
 

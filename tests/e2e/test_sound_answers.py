@@ -8,13 +8,12 @@ import os
 import random
 import signal
 import subprocess
-import time
 from dataclasses import dataclass, field
 from typing import Callable, Optional
 
 import pytest
 
-from conftest import EXAMPLES, base_env, program
+from conftest import EXAMPLES, base_env, poll_until, process_state, program
 
 CRLF = "\r\n"
 
@@ -434,7 +433,8 @@ def test_a_stopped_search_leaves_the_list_head(workdir):
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=workdir, env=base_env())
     p.stdin.write(b"\n")
     p.stdin.close()
-    time.sleep(1.5)
+    # The search runs (busy) once it has read its key.
+    poll_until(lambda: process_state(p.pid)[0] == "R" or p.poll() is not None, what="the search running")
     assert p.poll() is None, "the search ended too soon to be stopped"
     p.send_signal(signal.SIGTERM)
     p.wait(timeout=30)
