@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "tests/fuzz/fuzz_tsplib.h"
 
 namespace tsp {
@@ -25,8 +26,7 @@ TEST(TspconvFuzzInputs, SeedsAndFormerFindingsReadCleanly) {
   ASSERT_GT(inputs.size(), 10u);
   for (const fs::path& p : inputs) {
     SCOPED_TRACE(p.filename().string());
-    std::ifstream in(p, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = scratch::ReadFile(p);
     FuzzTsplib(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
 }
