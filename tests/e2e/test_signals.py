@@ -104,8 +104,11 @@ def at_press_any_key(program, args, prepare, working):
             s.wait_for("Press any key")
             if work:
                 s.send("\r")
-                wait_until(s, lambda: working(s), what="the search's progress")
-                assert s.program_alive(), "the search ended before the signal"
+                # A closed terminal with SIGHUP ignored leaves the work to
+                # its end, which it may reach before anything is looked at.
+                if not spawn.get("ignore_hup"):
+                    wait_until(s, lambda: working(s), what="the search's progress")
+                    assert s.program_alive(), "the search ended before the signal"
             return s
         return start
     return situation
