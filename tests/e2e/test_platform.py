@@ -232,9 +232,12 @@ class WindowProbe:
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.env)
         self.proc.stdin.write(b"gline\n")
         self.proc.stdin.flush()
+        self.find_window()
+
+    def find_window(self):
         found = subprocess.run(["xdotool", "search", "--sync", "--class", "platform_probe"], env=self.env,
                                capture_output=True, timeout=30)
-        self.window = found.stdout.split()[0].decode()
+        self.window = found.stdout.split()[-1].decode()
 
     def output(self):
         out, _ = self.proc.communicate(timeout=30)
@@ -259,7 +262,14 @@ def test_window_shows_the_lines_and_takes_keys(xvfb, window_probe, workdir):
 
     deadline = time.time() + 10
     while True:
-        width, height, rows = window_pixels(xvfb, window_probe.window)
+        try:
+            width, height, rows = window_pixels(xvfb, window_probe.window)
+        except subprocess.CalledProcessError:
+            # The window may be replaced while it is mapped: look it up again.
+            if time.time() > deadline:
+                raise
+            window_probe.find_window()
+            continue
         scale = width // 640
         if white(320 * scale, 300 * scale) or time.time() > deadline:
             break
