@@ -80,6 +80,7 @@ class PtySession:
         self.child = pexpect.spawn(program(name), list(args), cwd=cwd, env=env or base_env(display),
                                    dimensions=(rows, columns), preexec_fn=default_signals)
         self.raw = b""
+        self.pid = self.child.pid
 
     def pump(self, timeout=0.2):
         """Feed whatever output arrives within `timeout` seconds to pyte."""
@@ -108,6 +109,10 @@ class PtySession:
                 break
         if not any(text in line for line in self.screen.display):
             pytest.fail(f"{text!r} never appeared; screen:\n" + self.text())
+
+    def wait_for_input(self, timeout=10.0):
+        """Pumps the terminal until the program waits for what is typed."""
+        wait_until(self, lambda: reading_its_terminal(self.pid), timeout, "a read of the terminal")
 
     def braille_cells(self):
         """How many cells show a picture drawn in braille."""
@@ -141,6 +146,44 @@ class PtySession:
         self.stream.feed(self.child.before or b"")
         self.child.close()
         return self.child.exitstatus if self.child.exitstatus is not None else -self.child.signalstatus
+
+
+def poll_until(check, timeout=20.0, what="condition"):
+    """Looks until `check()` holds; fails after `timeout` seconds."""
+    end = time.time() + timeout
+    while not check():
+        if time.time() > end:
+            pytest.fail(f"{what} never held")
+        time.sleep(0.02)
+
+
+def wait_until(session, check, timeout=20.0, what="condition"):
+    """Pumps the terminal until `check()` holds; fails with the screen shown."""
+    end = time.time() + timeout
+    while time.time() < end:
+        session.pump(0.1)
+        if check():
+            return
+    pytest.fail(f"{what} never held; screen:\n" + session.text())
+
+
+def process_state(pid):
+    """(the state letter of /proc/PID/stat, where it sleeps in the kernel
+    from /proc/PID/wchan); None when there is no such process."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/wchan") as f:
+            return state, f.read()
+    except OSError:
+        return None
+
+
+def reading_its_terminal(pid):
+    """Whether the process sleeps in a read of its terminal: a line read
+    (wait_woken) or a wait for a key (poll)."""
+    state = process_state(pid)
+    return state is not None and state[0] == "S" and state[1] in ("wait_woken", "do_sys_poll", "do_select")
 
 
 def run_pty(name, args=(), **kw):
@@ -232,11 +275,9 @@ class ShellPtySession(PtySession):
         raise AssertionError("the program never started")
 
     def program_alive(self):
-        try:
-            with open(f"/proc/{self.pid}/stat") as f:
-                return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        except OSError:
-            return False
+        state = process_state(self.pid)
+        return state is not None and state[0] != "Z"
+
 
     def after_shell(self, timeout=30):
         """Waits for the shell; returns (the program's exit status as

@@ -6,9 +6,9 @@ import re
 import signal
 import struct
 import subprocess
-import time
 
-from conftest import base_env, copy_example, program, run_pipes, run_pty
+from conftest import base_env, copy_example, program, run_pipes, run_pty, wait_until
+from files import read
 
 NAMES = ["b.lst", "b.sol", "burma14.dis", "burma14.xy"]
 
@@ -16,11 +16,6 @@ NAMES = ["b.lst", "b.sol", "burma14.dis", "burma14.xy"]
 def copy_problem(workdir, example="burma14"):
     copy_example(f"{example}.dis", workdir)
     copy_example(f"{example}.xy", workdir)
-
-
-def read(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
 
 
 def run_batch(name, args, **kw):
@@ -113,8 +108,8 @@ def test_ctrl_c_in_a_terminal_stops_after_the_runs_in_progress_with_complete_fil
     copy_problem(workdir, "kroA100")
     names = ["k.lst", "k.sol", "kroA100.dis", "kroA100.xy"]
     s = run_pty("opt3", ["--runs", "1000000", "--threads", "4", "--csv", "k.csv", *names], cwd=workdir)
-    s.wait_for("runs/s", timeout=30)  # the progress bar: standard error is the terminal
-    time.sleep(1.0)
+    # The progress bar (standard error is the terminal) counts finished runs.
+    wait_until(s, lambda: re.search(r" [1-9]\d*/1000000 ", s.text()), timeout=30, what="a finished run")
     s.child.kill(signal.SIGINT)
     assert s.finish(timeout=60) == 0
     m = re.search(r"opt3: (\d+) runs of 1000000 \(stopped\)", s.text())

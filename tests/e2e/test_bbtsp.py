@@ -4,18 +4,9 @@ through pipes."""
 import os
 
 from conftest import copy_example, run_pipes, run_pty
+from files import read, write
 
 FOUR_NODES = b"four nodes\r\n4\r\n0 5 8 3\r\n4 0 7 6\r\n9 2 0 4\r\n3 6 5 0\r\n"
-
-
-def write(workdir, name, data):
-    with open(os.path.join(workdir, name), "wb") as f:
-        f.write(data)
-
-
-def read(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
 
 
 def test_dialog_progress_and_report_in_a_terminal(workdir):

@@ -9,6 +9,7 @@ import time
 import pytest
 
 from conftest import base_env, program, run_pipes, run_pty, screenshot
+from files import write
 
 USAGE = b"USE:  display file\n\n  example:  display test\n"
 
@@ -21,11 +22,6 @@ BOW_TIE = " 1  3  2  4\r\n"
 PERIMETER_ONLY = [(322, 427), (322, 47)]
 BOTH = [(576, 237), (68, 237)]
 BOW_TIE_ONLY = [(322, 237), (195, 332), (449, 332)]
-
-
-def write(workdir, name, text):
-    with open(os.path.join(workdir, name), "wb") as f:
-        f.write(text.encode())
 
 
 @contextlib.contextmanager

@@ -8,6 +8,7 @@ import random
 import pytest
 
 from conftest import run_pipes, run_pty
+from files import read_lines, write
 
 
 def enumerat_pty(args=(), **kw):
@@ -17,13 +18,7 @@ def enumerat_pty(args=(), **kw):
 def write_problem(workdir, name, title, rows):
     n = len(rows)
     text = f"{title}\r\n{n}\r\n" + "".join(" ".join(str(v) for v in row) + "\r\n" for row in rows)
-    with open(os.path.join(workdir, name), "wb") as f:
-        f.write(text.encode())
-
-
-def read_lines(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read().decode("cp437").split("\r\n")
+    write(workdir, name, text)
 
 
 def brute_force(rows):

@@ -5,11 +5,10 @@ programs, dies mid-run or freezes gives marked rows, its name on stderr
 and a non-zero exit, never a lost table or a stalled run."""
 import os
 import shutil
-import time
 
-import pytest
 
 from conftest import EXAMPLES, experiment, experiment_rows
+from files import wait_for_file
 from loopback_hosts import loopback_hosts  # noqa: F401 (a fixture)
 
 RATES = (5, 9)  # the runs-per-second cells, which differ from run to run
@@ -84,14 +83,6 @@ HANGING = ": > /root/job-started\nexec sleep 600\n"
 TOGETHER = (": > /root/started-$$\n"
             "i=0; while [ $(ls /root | grep -c started-) -lt 12 ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
             "echo best cost 1, reached by 1 of 1 runs; [ $i -lt 1200 ]\n")
-
-
-def wait_for_file(path, timeout=60):
-    end = time.time() + timeout
-    while not os.path.exists(path):
-        if time.time() > end:
-            pytest.fail(f"{path} never appeared")
-        time.sleep(0.05)
 
 
 def test_hosts_give_the_table_and_files_of_a_local_run(workdir, loopback_hosts):

@@ -10,6 +10,7 @@ import subprocess
 import pytest
 
 from conftest import base_env, program, run_pipes
+from files import write
 
 # A wide problem, so that one scale for both axes is not one by chance.
 NODES = [(0, 0), (400, 0), (400, 100), (200, 60), (0, 100)]
@@ -21,11 +22,6 @@ def said(r):
     """Standard output with its blanks and line ends as single blanks: the
     80-column screen wraps a long line."""
     return " ".join(r.stdout.decode().split())
-
-
-def write(workdir, name, data):
-    with open(os.path.join(workdir, name), "wb") as f:
-        f.write(data.encode() if isinstance(data, str) else data)
 
 
 def xy_text(nodes, m=400):

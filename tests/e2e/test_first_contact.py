@@ -9,16 +9,12 @@ import pexpect
 import pyte
 import pytest
 
-from conftest import base_env, program, run_pipes, run_pty
+from conftest import base_env, program, run_pipes, run_pty, wait_until
+from files import write
 
 FOUR = "four\r\n4\r\n0 5 8 3\r\n4 0 7 6\r\n2 9 0 1\r\n3 4 5 0\r\n"
 SQUARE_XY = "    4     100\r\n    10     10\r\n    90     10\r\n    90     90\r\n    10     90\r\n"
 TOURS = " 1  2  3  4\r\n 1  3  2  4\r\n 1  2  4  3\r\n"
-
-
-def write(workdir, name, text):
-    with open(os.path.join(workdir, name), "wb") as f:
-        f.write(text.encode())
 
 
 @pytest.mark.parametrize("program,args,done", [
@@ -59,9 +55,11 @@ def test_display_steps_one_tour_per_enter_in_a_terminal(workdir):
     write(workdir, "t.xy", SQUARE_XY)
     write(workdir, "t.sol", TOURS)
     s = run_pty("display", ["t"], cwd=workdir)
+    assert s.wait_for_braille(), "the first tour was never drawn"
     for _ in range(2):
+        before = s.text()
         s.send("\r")
-        s.pump(0.5)
+        wait_until(s, lambda: s.text() != before and s.braille_cells(), what="the next tour")
         assert s.child.isalive()
     s.send("\r")
     assert s.finish(timeout=10) == 0

@@ -31,7 +31,7 @@ def test_a_typed_list_file_name_opens_that_file(workdir, typed, opened, shown):
     assert s.row(12)[19:].rstrip().startswith("list file        = " + shown)
     for name in ("b.sol", "burma14.dis", "burma14.xy"):
         s.send(name + "\r")
-    s.pump(1.0)
+    assert s.wait_for_braille(), "the runs never started"
     s.send("\x1b")
     s.wait_for("B Y E")
     s.send("\r")

@@ -2,13 +2,12 @@
 board, with no applied-move count and its own report heading."""
 import re
 import signal
-import time
 
 import pytest
 
-from conftest import run_pipes, run_pty
-from test_opt3 import (BOARD_HEAD, BOARD_TITLE, BOARD_TOP, read_list, start_dialog, stop_with_esc, wait_until,
-                       write_hexagon)
+from conftest import run_pipes, run_pty, wait_until
+from files import read_lines
+from hexagon import BOARD_HEAD, BOARD_TITLE, BOARD_TOP, start_dialog, stop_with_esc, write_hexagon
 
 
 def test_dialog_board_and_bye(workdir):
@@ -30,7 +29,7 @@ def test_dialog_board_and_bye(workdir):
     s.send("x")
     wait_until(s, lambda: "2400.0000" in s.row(9), what="run 3 on place 3")
     s.send(" ")
-    time.sleep(1.5)
+    s.wait_for_input()  # step mode: the wait after the run
     lines = stop_with_esc(s, workdir)
     assert lines[1] == " Traveling salesman problem / 2-OPT  "
     assert "Shortest cycle" in lines and "Shortest cycle: " not in lines
@@ -44,7 +43,7 @@ def test_pipes_usage_and_run(workdir):
     r = run_pipes("opt2", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], input_bytes=b"\x1b",
                   cwd=workdir)
     assert r.returncode == 0
-    assert "       1     2400 > " in "\n".join(read_list(workdir))
+    assert "       1     2400 > " in "\n".join(read_lines(workdir, "hexagon.lst"))
 
 
 @pytest.mark.parametrize("sig", [signal.SIGINT, signal.SIGTERM])
@@ -59,5 +58,5 @@ def test_interrupt_while_waiting_in_step_mode_writes_the_report(workdir, sig):
         assert s.finish() == 0
     else:
         assert s.finish() == -sig  # no wait for Enter: it ends by the signal
-    lines = read_list(workdir)
+    lines = read_lines(workdir, "hexagon.lst")
     assert "\f" in lines and lines[-4] == "Shortest cycle"

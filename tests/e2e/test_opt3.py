@@ -8,74 +8,11 @@ import time
 
 import pytest
 
-from conftest import base_env, copy_example, run_pipes, run_pty, screenshot, send_close_request
+from conftest import (base_env, copy_example, reading_its_terminal, run_pipes, run_pty, screenshot, send_close_request,
+                      wait_until)
+from files import read_lines
+from hexagon import BOARD_HEAD, BOARD_TITLE, BOARD_TOP, start_dialog, stop_with_esc, write_hexagon
 
-# Six nodes on a circle: sides 400, short diagonals 693, long ones 800; every
-# run ends on the circle, cost 2400.
-HEXAGON_XY = [(900, 500), (700, 846), (300, 846), (100, 500), (300, 154), (700, 154)]
-
-
-def write_hexagon(workdir, solutions=None):
-    steps = [0, 400, 693, 800]
-    rows = []
-    for i in range(6):
-        rows.append(" ".join(str(steps[min(abs(i - j), 6 - abs(i - j))]) for j in range(6)))
-    with open(os.path.join(workdir, "hexagon.dis"), "wb") as f:
-        f.write(("hexagon\r\n6\r\n" + "\r\n".join(rows) + "\r\n").encode())
-    with open(os.path.join(workdir, "hexagon.xy"), "wb") as f:
-        f.write(("    6    1000\r\n" + "".join(f"{x:6d} {y:6d}\r\n" for x, y in HEXAGON_XY)).encode())
-    if solutions is not None:
-        with open(os.path.join(workdir, "hexagon.sol"), "wb") as f:
-            f.write(solutions.encode())
-
-
-def read_list(workdir, name="hexagon.lst"):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read().decode("cp437").split("\r\n")
-
-
-BOARD_TOP = "╔" + "═" * 37 + "╗"
-BOARD_TITLE = "╟────────    T O P   T E N    ────────╢"
-BOARD_HEAD = "╠════╤════════════╤═══════════════════╣"
-
-
-def wait_until(session, check, timeout=20.0, what="condition"):
-    end = time.time() + timeout
-    while time.time() < end:
-        session.pump(0.1)
-        if check():
-            return
-    pytest.fail(f"{what} never held; screen:\n" + session.text())
-
-
-def stop_with_esc(s, workdir):
-    """ESC between runs: "B Y E" at (30, 12), Enter, exit 0; the list file."""
-    s.send("\x1b")
-    s.wait_for("B Y E")
-    assert s.at(30, 12, 5) == "B Y E"
-    s.send("\r")
-    assert s.finish() == 0
-    return read_list(workdir)
-
-
-def start_dialog(program, method, workdir):
-    """Starts `program` on the hexagon, checks the title block and types the
-    first three names, checking each prompt at its cell; the xy prompt waits."""
-    write_hexagon(workdir)
-    s = run_pty(program, cwd=workdir)
-    s.wait_for("list file        = ")
-    assert s.at(20, 6, 37) == " Local optimization - examples       "
-    assert s.at(20, 7, 37) == f" Traveling salesman problem / {method}  "
-    assert len(s.row(8)[19:56].strip()) > 0
-    for name, label in (("hexagon.lst", "solutions file   = "), ("hexagon.sol", "data file        = "),
-                        ("hexagon.dis", "xy file          = ")):
-        s.send(name + "\r")
-        s.wait_for(label)
-    assert s.at(20, 12, 30) == "list file        = hexagon.lst"
-    assert s.at(20, 14, 30) == "solutions file   = hexagon.sol"
-    assert s.at(20, 16, 30) == "data file        = hexagon.dis"
-    assert s.at(20, 18, 19) == "xy file          = "
-    return s
 
 
 def test_dialog_board_applied_moves_and_bye(workdir):
@@ -83,7 +20,7 @@ def test_dialog_board_applied_moves_and_bye(workdir):
     s.send("hexagon.xy\r")
     # Run 1 is drawn in the graphics display; G brings the board, and run 2
     # follows at once in the text display.
-    time.sleep(1.0)
+    assert s.wait_for_braille(), "run 1 was never drawn"
     s.send("G")
     s.wait_for("T O P   T E N")
     wait_until(s, lambda: "2400.0000" in s.row(8), what="run 2 on place 2")
@@ -134,7 +71,7 @@ def test_xvfb_window_shows_the_tour(workdir, xvfb):
     s.wait_for("B Y E")
     s.send("\r")
     assert s.finish() == 0
-    assert "       1     2400 >   1  2  3  4  5  6" in read_list(workdir)
+    assert "       1     2400 >   1  2  3  4  5  6" in read_lines(workdir, "hexagon.lst")
 
 
 @pytest.mark.parametrize("key", ["q", "\x1b", " ", "x"], ids=["q", "ESC", "SPACE", "a letter"])
@@ -147,7 +84,7 @@ def test_any_key_at_bye_ends_the_program(workdir, key):
     s.send(key)
     assert s.finish() == 0
     assert "B Y E" in s.text()
-    assert read_list(workdir)[-2].startswith("             2400 > ")
+    assert read_lines(workdir, "hexagon.lst")[-2].startswith("             2400 > ")
 
 
 def test_closing_the_window_ends_the_program_without_a_wait(workdir, xvfb):
@@ -158,7 +95,7 @@ def test_closing_the_window_ends_the_program_without_a_wait(workdir, xvfb):
     send_close_request(xvfb, found.stdout.split()[-1].decode())
     assert s.finish(timeout=30) == 0
     assert "B Y E" in s.text()
-    assert read_list(workdir)[-2].startswith("             2400 > ")
+    assert read_lines(workdir, "hexagon.lst")[-2].startswith("             2400 > ")
 
 
 def test_pipes_run_scripted_and_report(workdir):
@@ -168,7 +105,7 @@ def test_pipes_run_scripted_and_report(workdir):
     assert r.returncode == 0, r.stdout
     assert b"B Y E" in r.stdout
     # G after run 1 (drawn) brings the board; four more runs follow.
-    lines = read_list(workdir)
+    lines = read_lines(workdir, "hexagon.lst")
     assert sum(1 for line in lines if re.fullmatch(r" {7}\d {5}2400 > .*", line)) == 5
     with open(os.path.join(workdir, "hexagon.sol"), "rb") as f:
         assert len(f.read().split(b"\r\n")) == 6  # five tours and the last line end
@@ -182,7 +119,7 @@ def test_bad_tour_stops_with_file_and_line(workdir):
     assert b"hexagon.sol" in r.stdout and b"line 2" in r.stdout, r.stdout
     # For scripts: the refusal whole on one line of standard error.
     assert r.stderr == b"Bad tour in the solutions file: hexagon.sol, line 2: node 9 outside 1..6\n"
-    lines = read_list(workdir)
+    lines = read_lines(workdir, "hexagon.lst")
     assert "       1     2400 >   1  2  3  4  5  6" in lines
     assert "Bad tour in the solutions file: hexagon.sol, line 2: node 9 outside 1..6" in lines
 
@@ -198,14 +135,14 @@ def test_wrong_argument_count_prints_usage(workdir, args):
 def test_interrupt_ends_after_the_run_with_report(workdir):
     write_hexagon(workdir)
     s = run_pty("opt3", ["hexagon.lst", "hexagon.sol", "hexagon.dis", "hexagon.xy"], cwd=workdir)
-    time.sleep(1.0)
+    s.wait_for_input()  # the wait after run 1
     s.send("x")  # continuous mode
-    time.sleep(2.0)
+    wait_until(s, lambda: not reading_its_terminal(s.pid), what="the runs following each other")
     s.child.kill(2)  # SIGINT
     s.wait_for("B Y E")
     s.send("\r")
     assert s.finish() == 0
-    lines = read_list(workdir)
+    lines = read_lines(workdir, "hexagon.lst")
     assert "\f" in lines and "Shortest cycle: " in lines
 
 
@@ -215,7 +152,7 @@ def test_bundled_example_runs_from_the_command_line(workdir):
     r = run_pipes("opt3", ["burma14.lst", "burma14.sol", "burma14.dis", "burma14.xy"], input_bytes=b"\x1b",
                   cwd=workdir)
     assert r.returncode == 0
-    lines = read_list(workdir, "burma14.lst")
+    lines = read_lines(workdir, "burma14.lst")
     assert lines[lines.index("MATRIX") + 2].startswith("   X  153  510 ")
     runs = [line for line in lines if re.fullmatch(r" {7}\d{1,2} +\d+ > .*", line)]
     assert runs and all(int(line.split()[1]) >= 3323 for line in runs)  # 3323 is the optimum

@@ -8,7 +8,7 @@ import time
 import pexpect
 import pytest
 
-from conftest import base_env, program, run_pipes, run_pty, screenshot, send_close_request
+from conftest import base_env, poll_until, program, run_pipes, run_pty, screenshot, send_close_request
 
 # The probe's screen up to its first key read (row 1 is blank).
 HEAD = [
@@ -204,8 +204,7 @@ def test_plain_output_with_keys_from_a_terminal():
         child.expect("Key: 103", timeout=10)
         child.send("abc\r")
         child.expect(r"\[abc\]\r\nBye\.", timeout=10)
-        time.sleep(0.5)
-        assert child.getecho()
+        poll_until(child.getecho, timeout=10, what="echo back on")
     finally:
         child.close(force=True)
 
@@ -233,9 +232,12 @@ class WindowProbe:
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.env)
         self.proc.stdin.write(b"gline\n")
         self.proc.stdin.flush()
+        self.find_window()
+
+    def find_window(self):
         found = subprocess.run(["xdotool", "search", "--sync", "--class", "platform_probe"], env=self.env,
                                capture_output=True, timeout=30)
-        self.window = found.stdout.split()[0].decode()
+        self.window = found.stdout.split()[-1].decode()
 
     def output(self):
         out, _ = self.proc.communicate(timeout=30)
@@ -260,7 +262,14 @@ def test_window_shows_the_lines_and_takes_keys(xvfb, window_probe, workdir):
 
     deadline = time.time() + 10
     while True:
-        width, height, rows = window_pixels(xvfb, window_probe.window)
+        try:
+            width, height, rows = window_pixels(xvfb, window_probe.window)
+        except subprocess.CalledProcessError:
+            # The window may be replaced while it is mapped: look it up again.
+            if time.time() > deadline:
+                raise
+            window_probe.find_window()
+            continue
         scale = width // 640
         if white(320 * scale, 300 * scale) or time.time() > deadline:
             break

@@ -3,19 +3,14 @@ command-line error with its reason and the file left alone, a failed create,
 two runs."""
 import os
 import re
-import time
 
 import pytest
 
 from conftest import run_pipes, run_pty
+from files import read
 
 USAGE = b"USE:  scatter file #nodes range\n\n  example:  scatter test 10 1000\n"
 POINT = re.compile(rb"( {0,5}\d{1,6}) ( {0,5}\d{1,6})\r\n")
-
-
-def read(workdir, name="test.xy"):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
 
 
 def points(data):
@@ -41,7 +36,7 @@ def test_usage_unless_three_arguments(workdir, args):
 def test_writes_count_range_and_points(workdir):
     r = run_pipes("scatter", ["test", "10", "1000"], cwd=workdir)
     assert r.returncode == 0 and r.stdout == b"wrote test.xy: 10 nodes in 0..1000\n"
-    head, pts = points(read(workdir))
+    head, pts = points(read(workdir, "test.xy"))
     assert head == b"   10    1000"
     assert len(pts) == 10
     assert all(0 <= x <= 1000 and 0 <= y <= 1000 for x, y in pts)
@@ -53,13 +48,13 @@ def test_writes_count_range_and_points(workdir):
 ])
 def test_count_runs_from_0_to_255(workdir, count, head, n):
     assert run_pipes("scatter", ["test", count, "1000"], cwd=workdir).returncode == 0
-    got_head, pts = points(read(workdir))
+    got_head, pts = points(read(workdir, "test.xy"))
     assert got_head == head and len(pts) == n
 
 
 def test_range_is_rounded_half_away(workdir):
     assert run_pipes("scatter", ["test", "255", "1000.6"], cwd=workdir).returncode == 0
-    head, pts = points(read(workdir))
+    head, pts = points(read(workdir, "test.xy"))
     assert head == b"  255    1001"
     assert all(0 <= x <= 1001 and 0 <= y <= 1001 for x, y in pts)
 
@@ -89,11 +84,11 @@ def test_command_line_error_creates_no_file(workdir, count, rng, why):
 @pytest.mark.parametrize("count, rng, why", REFUSALS)
 def test_command_line_error_leaves_an_existing_file_alone(workdir, count, rng, why):
     assert run_pipes("scatter", ["test", "3", "100"], cwd=workdir).returncode == 0
-    before = read(workdir)
+    before = read(workdir, "test.xy")
     r = run_pipes("scatter", ["test", count, rng], cwd=workdir)
     assert r.returncode == 1
     assert r.stdout == b"napaka v ukazni vrstici\n" + why + b"\n"
-    assert read(workdir) == before
+    assert read(workdir, "test.xy") == before
 
 
 def test_a_file_that_cannot_be_created_is_a_runtime_error(workdir):
@@ -104,7 +99,6 @@ def test_a_file_that_cannot_be_created_is_a_runtime_error(workdir):
 
 def test_two_runs_differ(workdir):
     assert run_pipes("scatter", ["a", "50", "30000"], cwd=workdir).returncode == 0
-    time.sleep(0.01)
     assert run_pipes("scatter", ["b", "50", "30000"], cwd=workdir).returncode == 0
     assert read(workdir, "a.xy") != read(workdir, "b.xy")
 
@@ -113,7 +107,7 @@ def test_in_a_terminal_it_prints_nothing_but_its_messages(workdir):
     s = run_pty("scatter", ["test", "5", "100"], cwd=workdir)
     assert s.finish() == 0
     assert s.text().strip() == "wrote test.xy: 5 nodes in 0..100"
-    assert len(points(read(workdir))[1]) == 5
+    assert len(points(read(workdir, "test.xy"))[1]) == 5
     s = run_pty("scatter", ["test", "x", "100"], cwd=workdir)
     assert s.finish() == 1
     assert "napaka v ukazni vrstici" in s.text()

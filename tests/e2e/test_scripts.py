@@ -9,6 +9,7 @@ import os
 import pytest
 
 from conftest import copy_example, run_pipes
+from files import read
 
 # Names past every old cut (12 and 40 letters) and past 100, with blanks
 # and letters beyond ASCII; a folder in front of some.
@@ -35,11 +36,6 @@ def place(workdir, base):
         f.write("eight\r\n" + f"{n}\r\n" + "".join(r + "\r\n" for r in rows))
     with open(os.path.join(workdir, base + ".xy"), "w", newline="") as f:
         f.write(f"{n:5d}{1000:8d}\r\n" + "".join(f"{x:6d} {y:6d}\r\n" for x, y in POINTS))
-
-
-def read(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
 
 
 def has_line(workdir, name, line):

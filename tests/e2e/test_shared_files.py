@@ -5,7 +5,8 @@ import os
 import subprocess
 import time
 
-from conftest import base_env, copy_example, program
+from conftest import base_env, copy_example, process_state, program
+from files import read
 
 PROBLEM = ["burma14.dis", "burma14.xy"]
 SEEDS = [1, 2]
@@ -19,11 +20,6 @@ def batch(seed, *options):
 def start(workdir, command):
     return subprocess.Popen(command, cwd=workdir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, env=base_env())
-
-
-def read(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
 
 
 def files(workdir):
@@ -68,11 +64,8 @@ def test_with_wait_the_second_batch_follows_the_first(workdir):
 
 
 def waiting_for_a_lock(pid):
-    with open(f"/proc/{pid}/wchan") as f:
-        wchan = f.read()
-    with open(f"/proc/{pid}/stat") as f:
-        state = f.read().rsplit(")", 1)[1].split()[0]
-    return state == "S" and "lock" in wchan
+    state = process_state(pid)
+    return state is not None and state[0] == "S" and "lock" in state[1]
 
 
 def test_a_held_list_file_is_refused_at_once_or_waited_for(workdir):

@@ -20,7 +20,8 @@ from dataclasses import dataclass, field
 
 import pytest
 
-from conftest import EXAMPLES, ShellPtySession
+from conftest import EXAMPLES, ShellPtySession, reading_its_terminal, wait_until
+from files import read, write
 
 WORKBENCH_HEAD = b" Local optimization - examples       \r\n"
 SEARCH_HEAD = b" Optimization - examples             \r\n"
@@ -28,45 +29,54 @@ RUN_LINE = re.compile(rb" {5,7}\d+ +\d+ > ([ \d]+)")
 SQUARE_XY = "    4     100\r\n    10     10\r\n    90     10\r\n    90     90\r\n    10     90\r\n"
 
 
-def read(workdir, name):
-    path = os.path.join(workdir, name)
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def wait_for_file(session, workdir, name, pattern, timeout=30.0):
-    """Pumps the terminal until the file holds `pattern` (bytes)."""
-    end = time.time() + timeout
-    while time.time() < end:
-        session.pump(0.05)
-        data = read(workdir, name)
-        if data is not None and pattern in data:
-            return
-    raise AssertionError(f"{name} never held {pattern!r}")
-
-
-def thirteen_nodes(workdir):
+def random_problem(workdir, n):
+    """p.dis: n nodes, costs 10-99 without a pattern."""
     rng = random.Random(13)
-    rows = [[0 if i == j else rng.randint(10, 99) for j in range(13)] for i in range(13)]
-    with open(os.path.join(workdir, "p13.dis"), "wb") as f:
-        f.write(("p13\r\n13\r\n" + "".join(" ".join(map(str, r)) + "\r\n" for r in rows)).encode())
+    rows = [[0 if i == j else rng.randint(10, 99) for j in range(n)] for i in range(n)]
+    write(workdir, "p.dis", f"p{n}\r\n{n}\r\n" + "".join(" ".join(map(str, r)) + "\r\n" for r in rows))
+
+
+def runs_logged(s, workdir, runs):
+    """Waits, draining the terminal, until the list file logs `runs` runs
+    (a line each, its number only on a new best)."""
+    def enough():
+        data = read(workdir, "w.lst") if os.path.exists(os.path.join(workdir, "w.lst")) else b""
+        return data.count(b" > ") >= runs
+    wait_until(s, enough, timeout=60, what=f"{runs} runs in the list file")
 
 
 # Each situation starts its program in `workdir` and brings it to the point
 # where the signal is sent. They return the session.
 
-def workbench(program, keys=(), graphics=False):
+# What each workbench key is waited for by. G shows the board in place of
+# the picture or the picture in place of the board; X makes the runs follow
+# each other, so the program leaves its wait for a key.
+def shown(s):
+    if "T O P   T E N" in s.text():
+        assert s.wait_for_braille(), "the picture never came"
+    else:
+        s.wait_for("T O P   T E N")
+
+
+def runs_follow(s):
+    wait_until(s, lambda: not reading_its_terminal(s.pid), what="the runs following each other")
+
+
+KEYS = {"g": shown, "x": runs_follow}
+
+
+def workbench(program, keys=""):
+    """The workbench after run 1, waiting in step mode for a key; then
+    `keys`, each waited for by its effect."""
     def start(workdir, **spawn):
         for name in ("eil51.dis", "eil51.xy"):
             shutil.copy(os.path.join(EXAMPLES, name), workdir)
         s = ShellPtySession(program, ["w.lst", "w.sol", "eil51.dis", "eil51.xy"], cwd=workdir, **spawn)
-        wait_for_file(s, workdir, "w.lst", b"\r\n       1 ")
+        runs_logged(s, workdir, 1)
+        s.wait_for_input()
         for key in keys:
-            s.pump(0.3)
             s.send(key)
-        s.pump(1.0)
+            KEYS[key](s)
         return s
     return start
 
@@ -80,37 +90,51 @@ def workbench_dialog(workdir, **spawn):
         s.wait_for(label)
         s.send(name + "\r")
     s.wait_for("xy file")
-    s.pump(0.3)
+    s.wait_for_input()
     return s
 
 
-def at_press_any_key(program, args, prepare):
-    """A solver at its "Press any key", or (work) a moment into its search."""
+def at_press_any_key(program, args, prepare, working):
+    """A solver at its "Press any key", or (work) into its search: the
+    search has shown that it runs and the program is still there."""
     def situation(work):
         def start(workdir, **spawn):
-            prepare(workdir)
+            prepare(workdir, **spawn)
             s = ShellPtySession(program, args, cwd=workdir, **spawn)
             s.wait_for("Press any key")
             if work:
                 s.send("\r")
-                s.pump(1.5)
+                # A closed terminal with SIGHUP ignored leaves the work to
+                # its end, which it may reach before anything is looked at.
+                if not spawn.get("ignore_hup"):
+                    wait_until(s, lambda: working(s), what="the search's progress")
+                    assert s.program_alive(), "the search ended before the signal"
             return s
         return start
     return situation
 
 
-bbtsp = at_press_any_key("bbtsp", ["w.lst", "w.sol", "d.dis"], lambda workdir: shutil.copy(
-    os.path.join(EXAMPLES, "dantzig42.dis"), os.path.join(workdir, "d.dis")))
-enumerat = at_press_any_key("enumerat", ["w", "p13", "w"], thirteen_nodes)
+def dantzig42(workdir, **spawn):
+    shutil.copy(os.path.join(EXAMPLES, "dantzig42.dis"), os.path.join(workdir, "d.dis"))
+
+
+def enumerat_problem(workdir, ignore_hup=False):
+    # 16 nodes take minutes in any build, so a signal always meets the
+    # enumeration. With SIGHUP ignored a closed terminal leaves it to run
+    # on to its end: there p.dis has 13 nodes, seconds of work.
+    random_problem(workdir, 13 if ignore_hup else 16)
+
+
+bbtsp = at_press_any_key("bbtsp", ["w.lst", "w.sol", "d.dis"], dantzig42, lambda s: "size =" in s.text())
+# The counter runs on the row below "Press any key".
+enumerat = at_press_any_key("enumerat", ["w", "p", "w"], enumerat_problem, lambda s: s.row(24)[:20].strip().isdigit())
 
 
 def display(workdir, **spawn):
-    with open(os.path.join(workdir, "t.xy"), "wb") as f:
-        f.write(SQUARE_XY.encode())
-    with open(os.path.join(workdir, "t.sol"), "wb") as f:
-        f.write(b" 1  2  3  4\r\n 1  3  2  4\r\n")
+    write(workdir, "t.xy", SQUARE_XY)
+    write(workdir, "t.sol", b" 1  2  3  4\r\n 1  3  2  4\r\n")
     s = ShellPtySession("display", ["t"], cwd=workdir, **spawn)
-    s.pump(1.5)
+    assert s.wait_for_braille(), "the picture never came"
     return s
 
 
@@ -124,11 +148,11 @@ class Situation:
 
 SITUATIONS = {
     "opt3-prompt": Situation(workbench_dialog, WORKBENCH_HEAD),
-    "opt3-work": Situation(workbench("opt3", ["g", "x"]), WORKBENCH_HEAD, runs=True, report=True),
-    "opt3-graphics": Situation(workbench("opt3", ["x"]), WORKBENCH_HEAD, runs=True, report=True),
+    "opt3-work": Situation(workbench("opt3", "gx"), WORKBENCH_HEAD, runs=True, report=True),
+    "opt3-graphics": Situation(workbench("opt3", "x"), WORKBENCH_HEAD, runs=True, report=True),
     "opt2-prompt": Situation(workbench("opt2"), WORKBENCH_HEAD, runs=True, report=True),
-    "opt2-work": Situation(workbench("opt2", ["x"]), WORKBENCH_HEAD, runs=True, report=True),
-    "opt2-graphics": Situation(workbench("opt2", ["g", "x"]), WORKBENCH_HEAD, runs=True, report=True),
+    "opt2-work": Situation(workbench("opt2", "x"), WORKBENCH_HEAD, runs=True, report=True),
+    "opt2-graphics": Situation(workbench("opt2", "gx"), WORKBENCH_HEAD, runs=True, report=True),
     "bbtsp-prompt": Situation(bbtsp(False), SEARCH_HEAD),
     "bbtsp-work": Situation(bbtsp(True), SEARCH_HEAD),
     "enumerat-prompt": Situation(enumerat(False), SEARCH_HEAD),

@@ -8,13 +8,13 @@ import os
 import random
 import signal
 import subprocess
-import time
 from dataclasses import dataclass, field
 from typing import Callable, Optional
 
 import pytest
 
-from conftest import EXAMPLES, base_env, program
+from conftest import EXAMPLES, base_env, poll_until, process_state, program
+from files import read
 
 CRLF = "\r\n"
 
@@ -436,7 +436,12 @@ def test_a_stopped_search_leaves_the_list_head(workdir):
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=workdir, env=base_env())
     p.stdin.write(b"\n")
     p.stdin.close()
-    time.sleep(1.5)
+    # The search has begun: the head is written and the program is busy.
+    def searching():
+        listed = os.path.join(workdir, "d.lst")
+        return p.poll() is not None or (os.path.exists(listed) and b"number of nodes" in read(workdir, "d.lst") and
+                                        process_state(p.pid)[0] == "R")
+    poll_until(searching, what="the search running")
     assert p.poll() is None, "the search ended too soon to be stopped"
     p.send_signal(signal.SIGTERM)
     p.wait(timeout=30)

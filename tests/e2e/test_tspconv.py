@@ -3,16 +3,7 @@ file replaced without --force."""
 import os
 
 from conftest import EXAMPLES, run_pipes
-
-
-def write(workdir, name, text):
-    with open(os.path.join(workdir, name), "w", newline="") as f:
-        f.write(text)
-
-
-def read(workdir, name):
-    with open(os.path.join(workdir, name), "rb") as f:
-        return f.read()
+from files import read, write
 
 
 def test_import_writes_the_bundled_files_and_refuses_to_replace_them(workdir):

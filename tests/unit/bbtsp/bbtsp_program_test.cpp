@@ -1,5 +1,6 @@
 #include "bbtsp/bbtsp_program.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/program_exit.h"
@@ -21,6 +22,9 @@
 
 namespace tsp {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Every run works in a scratch directory of its own under short names.
 class BbtspProgram : public testing::Test {
@@ -121,16 +125,15 @@ TEST_F(BbtspProgram, StartsFromTheFirstCheapestTourAndAppendsTheOptimum) {
         "  1  5  4  3  2\r\n");
   EXPECT_EQ(Run("p.lst\np.sol\np.dis\n\n"), 0);
   const std::string list = Read("p.lst");
-  EXPECT_NE(list.find("   5   10   10    5    X \r\n"
-                      "    1. cycle cost =     30\r\n"
-                      "    2. cycle cost =     25\r\n"
-                      "    3. cycle cost =     25\r\n"
-                      "\r\n\r\ncounter = "),
-            std::string::npos)
+  EXPECT_THAT(list, HasSubstr("   5   10   10    5    X \r\n"
+                              "    1. cycle cost =     30\r\n"
+                              "    2. cycle cost =     25\r\n"
+                              "    3. cycle cost =     25\r\n"
+                              "\r\n\r\ncounter = "))
       << list;
   // The second tour, rotated to node 1 in its own direction (the third
   // would give 1 5 4 3 2).
-  EXPECT_NE(list.find("Shortest cycle:\r\n  1  2  3  4  5\r\ncost = 25\r\n"), std::string::npos) << list;
+  EXPECT_THAT(list, HasSubstr("Shortest cycle:\r\n  1  2  3  4  5\r\ncost = 25\r\n"));
   EXPECT_EQ(Read("p.sol"),
             "  1  3  2  4  5\r\n"
             "  3  4  5  1  2\r\n"
@@ -147,14 +150,14 @@ TEST_F(BbtspProgram, StartsFromTheFirstCheapestTourAndAppendsTheOptimum) {
             "  1  2  3  4  5\r\n");
   const std::string twice = Read("p.lst");
   EXPECT_EQ(twice.substr(0, list.size()), list);
-  EXPECT_NE(twice.find("    4. cycle cost =     25\r\n", list.size()), std::string::npos);
+  EXPECT_THAT(twice.substr(list.size()), HasSubstr("    4. cycle cost =     25\r\n"));
 }
 
 TEST_F(BbtspProgram, EmptySolutionsFileGetsTheTourAsItsFirstLine) {
   Write("a.dis", kFourNodes);
   Write("a.sol", "");
   EXPECT_EQ(Run("a.lst\na.sol\na.dis\n\n"), 0);
-  EXPECT_EQ(Read("a.lst").find("cycle cost"), std::string::npos);
+  EXPECT_THAT(Read("a.lst"), Not(HasSubstr("cycle cost")));
   EXPECT_EQ(Read("a.sol"), "  1  4  3  2\r\n");
 }
 
@@ -172,7 +175,7 @@ TEST_F(BbtspProgram, EchoesTheMatrixUpToTenNodes) {
     const bool echoed = Read("r.lst").find("MATRIX\r\n\r\n   X    1    9") != std::string::npos;
     EXPECT_EQ(echoed, n == 10) << "n = " << n;
     EXPECT_EQ(Screen().find("MATRIX") != std::string::npos, n == 10) << "n = " << n;
-    EXPECT_NE(Read("r.lst").find("cost = " + std::to_string(n)), std::string::npos);
+    EXPECT_THAT(Read("r.lst"), HasSubstr("cost = " + std::to_string(n)));
   }
 }
 
@@ -193,10 +196,10 @@ TEST_F(BbtspProgram, BadTourIsRefusedNamingFileAndLine) {
     std::filesystem::remove(dir_.Path("b.lst"));
     EXPECT_EQ(Run("b.lst\nb.sol\nb.dis\n\n"), kExitRefused);
     const std::string where = std::string(c.message).substr(0, 24);  // the rest may wrap
-    EXPECT_NE(Screen().find(where), std::string::npos) << Screen();
+    EXPECT_THAT(Screen(), HasSubstr(where));
     const std::string list = Read("b.lst");
-    EXPECT_NE(list.find("number of nodes  =     4\r\n"), std::string::npos);
-    EXPECT_NE(list.find(std::string(c.message) + "\r\n"), std::string::npos) << list;
+    EXPECT_THAT(list, HasSubstr("number of nodes  =     4\r\n"));
+    EXPECT_THAT(list, HasSubstr(std::string(c.message) + "\r\n"));
     EXPECT_EQ(Read("b.sol"), c.sol) << "the solutions file is left as it was";
   }
 }
@@ -212,10 +215,9 @@ TEST_F(BbtspProgram, CostsBeyondThirtyTwoBitsNeverWrap) {
   Write("h.sol", "  1  3  2\r\n");
   EXPECT_EQ(Run("h.lst\nh.sol\nh.dis\n\n"), kExitRefused);
   const std::string list = Read("h.lst");
-  EXPECT_NE(list.find("    1. cycle cost = 3300000000\r\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("No tour without a forbidden edge:\r\n  1  3  2\r\n"
-                      "cost = 3300000000 (the cheapest tour through forbidden edges)\r\n"),
-            std::string::npos)
+  EXPECT_THAT(list, HasSubstr("    1. cycle cost = 3300000000\r\n"));
+  EXPECT_THAT(list, HasSubstr("No tour without a forbidden edge:\r\n  1  3  2\r\n"
+                              "cost = 3300000000 (the cheapest tour through forbidden edges)\r\n"))
       << list;
   EXPECT_EQ(Read("h.sol"), "  1  3  2\r\n") << "a tour through a forbidden edge is no solution";
 }
@@ -256,12 +258,11 @@ TEST_F(BbtspProgram, WhenEveryTourTakesAForbiddenEdgeTheCheapestIsFoundAndMarked
     std::filesystem::remove(dir_.Path("y.sol"));
     EXPECT_EQ(Run("y.lst\ny.sol\ny.dis\n\n"), kExitRefused);
     const std::string list = Read("y.lst");
-    EXPECT_EQ(list.find("Shortest cycle"), std::string::npos) << list;
-    EXPECT_NE(list.find("cost = " + std::to_string(CheapestOfAll(m, n)) +
-                        " (the cheapest tour through forbidden edges)\r\n"),
-              std::string::npos)
+    EXPECT_THAT(list, Not(HasSubstr("Shortest cycle")));
+    EXPECT_THAT(list, HasSubstr("cost = " + std::to_string(CheapestOfAll(m, n)) +
+                                " (the cheapest tour through forbidden edges)\r\n"))
         << list;
-    EXPECT_NE(Screen().find("No tour without a forbidden edge:"), std::string::npos);
+    EXPECT_THAT(Screen(), HasSubstr("No tour without a forbidden edge:"));
     EXPECT_FALSE(Exists("y.sol"));
   }
 }
@@ -279,14 +280,13 @@ TEST_F(BbtspProgram, NegativeCostsAreSolvedAndShownAsRead) {
   Write("n.sol", "  1  2  3  4\r\n");
   EXPECT_EQ(Run("n.lst\nn.sol\nn.dis\n\n"), 0);
   const std::string list = Read("n.lst");
-  EXPECT_NE(list.find("MATRIX\r\n\r\n   X   -5   -2   -7 \r\n   4    X    7    6 \r\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("    1. cycle cost =      9\r\n"
-                      "\r\n\r\n"
-                      "counter =      3\r\n"
-                      "Shortest cycle:\r\n"
-                      "  1  4  3  2\r\n"
-                      "cost = 4\r\n"),
-            std::string::npos)
+  EXPECT_THAT(list, HasSubstr("MATRIX\r\n\r\n   X   -5   -2   -7 \r\n   4    X    7    6 \r\n"));
+  EXPECT_THAT(list, HasSubstr("    1. cycle cost =      9\r\n"
+                              "\r\n\r\n"
+                              "counter =      3\r\n"
+                              "Shortest cycle:\r\n"
+                              "  1  4  3  2\r\n"
+                              "cost = 4\r\n"))
       << list;
   EXPECT_EQ(Read("n.sol"), "  1  2  3  4\r\n  1  4  3  2\r\n");
   // Line A shows bounds of the matrix as read: the example's 14 less 10.
@@ -338,9 +338,9 @@ TEST_F(BbtspProgram, ExtremeEntriesAreSolvedExactlyOrRefused) {
     EXPECT_EQ(Run("x.lst\nx.sol\nx.dis\n\n"), *c.refusal != '\0' ? kExitRefused : 0);
     const std::string list = Read("x.lst");
     if (*c.refusal != '\0') {
-      EXPECT_NE(list.find(std::string("\r\n") + c.refusal + "\r\n"), std::string::npos) << list;
-      EXPECT_NE(Screen().find(std::string(c.refusal).substr(0, 40)), std::string::npos) << Screen();
-      EXPECT_EQ(list.find("Shortest cycle"), std::string::npos);
+      EXPECT_THAT(list, HasSubstr(std::string("\r\n") + c.refusal + "\r\n"));
+      EXPECT_THAT(Screen(), HasSubstr(std::string(c.refusal).substr(0, 40)));
+      EXPECT_THAT(list, Not(HasSubstr("Shortest cycle")));
       EXPECT_FALSE(Exists("x.sol"));
       continue;
     }
@@ -362,13 +362,13 @@ TEST_F(BbtspProgram, ExtremeEntriesAreSolvedExactlyOrRefused) {
 TEST_F(BbtspProgram, RefusesFewerThanTwoNodes) {
   Write("o.dis", "one\r\n1\r\n0\r\n");
   EXPECT_EQ(Run("o.lst\no.sol\no.dis\n\n"), kExitRefused);
-  EXPECT_NE(Screen().find("Too few nodes; a tour needs at least 2"), std::string::npos);
+  EXPECT_THAT(Screen(), HasSubstr("Too few nodes; a tour needs at least 2"));
   EXPECT_FALSE(Exists("o.sol"));
 }
 
 TEST_F(BbtspProgram, MissingDataFileStopsWithTheRuntimeError) {
   EXPECT_EQ(Run("m.lst\nm.sol\nnone.dis\n"), 2);
-  EXPECT_NE(Screen().find("Runtime error 002 at"), std::string::npos) << Screen();
+  EXPECT_THAT(Screen(), HasSubstr("Runtime error 002 at"));
   EXPECT_EQ(Read("m.lst"), std::string(kHead) + "list file        = m.lst\r\nsolutions file   = m.sol\r\n");
   EXPECT_FALSE(Exists("m.sol"));
 }
@@ -377,10 +377,10 @@ TEST_F(BbtspProgram, NamesFromTheCommandLine) {
   Write("a.dis", kFourNodes);
   EXPECT_EQ(Run("\n", {"c.lst", "c.sol", "a.dis"}), 0);
   EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n");
-  EXPECT_NE(Read("c.lst").find("data file        = a.dis\r\n"), std::string::npos);
+  EXPECT_THAT(Read("c.lst"), HasSubstr("data file        = a.dis\r\n"));
 
   EXPECT_EQ(Run("", {"c.lst", "c.sol"}), kExitUsage);
-  EXPECT_NE(Screen().find("usage: bbtsp"), std::string::npos);
+  EXPECT_THAT(Screen(), HasSubstr("usage: bbtsp"));
   EXPECT_EQ(Read("c.sol"), "  1  4  3  2\r\n") << "nothing touched";
 }
 
@@ -392,7 +392,7 @@ TEST_F(BbtspProgram, LongNamesAreTakenWhole) {
   Write("problems/deeper/p.dis", kFourNodes);
   EXPECT_EQ(Run("important_notes.txt\nabcdefghijklmnop.sol\nproblems/deeper/p.dis\n\n"), 0);
   EXPECT_EQ(Read("important_no"), "keep\r\n");
-  EXPECT_NE(Read("important_notes.txt").find("data file        = problems/deeper/p.dis\r\n"), std::string::npos);
+  EXPECT_THAT(Read("important_notes.txt"), HasSubstr("data file        = problems/deeper/p.dis\r\n"));
   EXPECT_EQ(Read("abcdefghijklmnop.sol"), "  1  4  3  2\r\n");
 }
 

@@ -13,6 +13,7 @@
 #include "bbtsp_test_support.h"
 #include "common/text_writer.h"
 #include "platform/text_screen.h"
+#include "support/scratch_dir.h"
 
 namespace tsp {
 namespace {
@@ -63,10 +64,11 @@ Tour MakeTour(std::vector<int> nodes) {
 class BbtspSearch : public testing::TestWithParam<Solver> {
  protected:
   void SetUp() override {
-    list_path_ = testing::TempDir() + "bbtsp_search_list.lst";
+    list_path_ = dir_.Path("search.lst");
     list_ = std::make_unique<TextWriter>(list_path_, "list file", TextWriter::Mode::Create);
   }
   Solver solve() const { return GetParam(); }
+  scratch::ScratchDir dir_;
   std::string list_path_;
   std::unique_ptr<TextWriter> list_;
 };
@@ -306,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Families, BbtspFastSearchAtEverySize,
                          [](const testing::TestParamInfo<Family>& info) { return "family" + std::to_string(info.index); });
 
 TEST(BbtspProgress, ShorterLinesLeaveTheOldTailVisible) {
-  const std::string path = testing::TempDir() + "bbtsp_progress.lst";
+  scratch::ScratchDir dir;
+  const std::string path = dir.Path("progress.lst");
   TextWriter list(path, "list file", TextWriter::Mode::Create);
   TextScreen screen;
   ProgressDisplay display(screen, list);
@@ -325,7 +328,8 @@ TEST(BbtspFastSearch, StuckSubProblemIsReportedAndDropped) {
   // subtracts nothing, no cell is zero, and the search cannot branch.
   DistanceMatrix m = MatrixFromRows({{0, 10, -1}, {-1, 0, 10}, {10, -1, 0}});
   const DistanceMatrix before = m;
-  const std::string path = testing::TempDir() + "bbtsp_stuck.lst";
+  scratch::ScratchDir dir;
+  const std::string path = dir.Path("stuck.lst");
   {
     TextWriter list(path, "list file", TextWriter::Mode::Create);
     ScreenRecorder rec(list);

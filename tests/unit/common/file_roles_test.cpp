@@ -1,5 +1,6 @@
 #include "common/file_roles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 
 namespace tsp {
 namespace {
+
+using ::testing::HasSubstr;
 
 using scratch::ExitCodeOf;
 using scratch::ScratchDir;
@@ -88,8 +91,7 @@ TEST(CommonFileRoles, NamesAreTakenWhole) {
     EXPECT_EQ(code.has_value(), c.refused) << c.name.size();
     if (c.refused) {
       ASSERT_EQ(one.record().reports.size(), 1u);
-      EXPECT_NE(one.record().reports[0].find("The name " + c.name + " is longer than the system takes"),
-                std::string::npos);
+      EXPECT_THAT(one.record().reports[0], HasSubstr("The name " + c.name + " is longer than the system takes"));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "tests/fuzz/fuzz_readers.h"
 
 namespace tsp {
@@ -32,8 +33,7 @@ TEST(FuzzInputs, SeedsAndFormerFindingsReadCleanly) {
     for (const fs::path& p : FilesIn(root / "regressions" / reader.target)) inputs.push_back(p);
     for (const fs::path& p : inputs) {
       SCOPED_TRACE(std::string(reader.target) + " " + p.filename().string());
-      std::ifstream in(p, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes = scratch::ReadFile(p);
       reader.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
   }

@@ -1,25 +1,21 @@
 #pragma once
-// Shared pieces of the enumeration tests: matrices, a run of either path
-// into a list file of its own, and the file read back.
+// Shared pieces of the enumeration tests: matrices, and a run of either
+// path into a list file of its own, read back.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "common/distance_matrix.h"
 #include "common/text_writer.h"
 #include "enumerat/enumeration.h"
 #include "platform/text_screen.h"
+#include "support/scratch_dir.h"
 
 namespace tsp::test {
 
@@ -65,48 +61,6 @@ inline DistanceMatrix EuclideanMatrix(int n, int range, std::uint32_t seed) {
   return m;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The lines of a CR LF file, without their line ends.
-inline std::vector<std::string> FileLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
-
-// A private directory for the files of one test.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("enumerat-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // What one enumeration leaves behind.
 struct EnumerationRun {
   Enumeration state;
@@ -130,7 +84,7 @@ inline EnumerationRun RunEnumeration(Enumeration start, const std::string& list_
     EnumerationOutput out{run.screen, list};
     path(run.state, out);
   }
-  run.list = ReadFile(list_path);
+  run.list = scratch::ReadFile(list_path);
   return run;
 }
 

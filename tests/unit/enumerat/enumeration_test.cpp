@@ -21,7 +21,7 @@ struct ListedTour {
 // The per-tour lines: counter (8), " > ", nodes (3 each), cost (8).
 std::vector<ListedTour> PerTourLines(const std::string& list, int n) {
   std::vector<ListedTour> tours;
-  for (const std::string& line : FileLines(list)) {
+  for (const std::string& line : scratch::CrLfLines(list)) {
     if (line.size() < 11 || line.compare(8, 3, " > ") != 0) continue;
     ListedTour t;
     for (int i = 0; i < n; ++i) t.nodes.push_back(std::stoi(line.substr(11 + 3 * i, 3)));
@@ -36,7 +36,7 @@ using RecordLine = std::pair<std::int64_t, std::int64_t>;
 // The record and tie lines: counter (8), cost (6).
 std::vector<RecordLine> RecordLines(const std::string& list) {
   std::vector<RecordLine> lines;
-  for (const std::string& line : FileLines(list)) {
+  for (const std::string& line : scratch::CrLfLines(list)) {
     if (line.find('>') == std::string::npos) lines.push_back({std::stoll(line.substr(0, 8)), std::stoll(line.substr(8))});
   }
   return lines;
@@ -47,8 +47,8 @@ std::vector<int> RecordTour(const Enumeration& e) { return {e.record_tour.begin(
 class EnumeratPlainTest : public ::testing::Test {
  protected:
   EnumerationRun Plain(const DistanceMatrix& m, int n) { return Plain(StartEnumeration(m, n)); }
-  EnumerationRun Plain(const Enumeration& start) { return RunEnumeration(start, dir_.File("t.lst"), PlainPath); }
-  TempDir dir_;
+  EnumerationRun Plain(const Enumeration& start) { return RunEnumeration(start, dir_.Path("t.lst"), PlainPath); }
+  scratch::ScratchDir dir_;
 };
 
 TEST_F(EnumeratPlainTest, ThreeNodeExampleLineByLine) {
@@ -97,7 +97,7 @@ TEST_F(EnumeratPlainTest, OneAndTwoNodesCostTheirOnlyTour) {
 TEST_F(EnumeratPlainTest, EightNodesListOnlyRecordsAndTies) {
   const EnumerationRun run = Plain(RandomMatrix(8, 0, 3, 8), 8);
   EXPECT_EQ(run.state.tour_counter, 5040);
-  const std::vector<std::string> lines = FileLines(run.list);
+  const std::vector<std::string> lines = scratch::CrLfLines(run.list);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(RecordLines(run.list).size(), lines.size());
 }
@@ -164,15 +164,15 @@ TEST(EnumeratRecordLine, CounterAndCostStayApart) {
       {123456789, 5, "123456789     5"},  // the counter widens, the cost has room
       {6227020800, -42949672960, "6227020800 -42949672960"},
   };
-  TempDir dir;
-  const std::string path = dir.File("lines.lst");
+  scratch::ScratchDir dir;
+  const std::string path = dir.Path("lines.lst");
   {
     TextWriter list(path, "list file", TextWriter::Mode::Create);
     for (const Case& c : cases) WriteRecordLine(list, c.counter, c.cost);
   }
   std::vector<std::string> expected;
   for (const Case& c : cases) expected.push_back(c.line);
-  EXPECT_EQ(FileLines(ReadFile(path)), expected);
+  EXPECT_EQ(scratch::CrLfLines(scratch::ReadFile(path)), expected);
 }
 
 // The cost of t, summed independently of the enumeration.

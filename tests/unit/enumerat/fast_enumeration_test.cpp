@@ -28,7 +28,7 @@ class EnumeratFastTest : public ::testing::Test {
   // Row 24 holds text before the run, as it does in the program.
   void ExpectSameAsPlain(const Enumeration& start, const std::vector<FastConfig>& configs) {
     const std::string row24 = "Press any key and then some digits: 0123456789 0123456789 0123456789";
-    const EnumerationRun plain = RunEnumeration(start, dir_.File("plain.lst"), PlainPath, row24);
+    const EnumerationRun plain = RunEnumeration(start, dir_.Path("plain.lst"), PlainPath, row24);
     for (const FastConfig& config : configs) {
       SCOPED_TRACE(testing::Message() << "threads " << config.threads << ", kept lines " << config.kept_lines);
       FastEnumerationOptions options;
@@ -37,7 +37,7 @@ class EnumeratFastTest : public ::testing::Test {
       int shown = 0;
       options.show = [&] { ++shown; };
       const EnumerationRun fast = RunEnumeration(
-          start, dir_.File("fast.lst"), [&](Enumeration& e, EnumerationOutput& out) { EnumerateFast(e, out, options); },
+          start, dir_.Path("fast.lst"), [&](Enumeration& e, EnumerationOutput& out) { EnumerateFast(e, out, options); },
           row24);
       EXPECT_EQ(fast.list, plain.list);
       EXPECT_EQ(fast.state.record_cost, plain.state.record_cost);
@@ -56,7 +56,7 @@ class EnumeratFastTest : public ::testing::Test {
     return e;
   }
 
-  TempDir dir_;
+  scratch::ScratchDir dir_;
 };
 
 const std::vector<FastConfig> kConfigs = {{1, 1 << 16}, {2, 1 << 16}, {5, 3}, {16, 1 << 16}};
@@ -171,8 +171,8 @@ TEST(EnumeratFast, CounterRunsPastThirtyTwoBits) {
   const std::int64_t start = (std::int64_t{1} << 32) - 1000;
   e.tour_counter = start;
   TextScreen screen;
-  TempDir dir;
-  TextWriter list(dir.File("t.lst"), "list file", TextWriter::Mode::Create);
+  scratch::ScratchDir dir;
+  TextWriter list(dir.Path("t.lst"), "list file", TextWriter::Mode::Create);
   EnumerationOutput out{screen, list};
   EnumerateFast(e, out);
   EXPECT_EQ(e.tour_counter, start + 479001600);

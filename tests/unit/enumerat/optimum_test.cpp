@@ -52,13 +52,13 @@ TEST(EnumeratOptimum, PlainAndFastPathsFindTheHeldKarpOptimum) {
   for (const auto& [lo, hi] : {std::pair{0, 1 << 30}, std::pair{-(1 << 30), 1 << 30}}) {
     for (Instance& i : RandomInstances(lo, hi)) instances.push_back(std::move(i));
   }
-  TempDir dir;
+  scratch::ScratchDir dir;
   for (const Instance& inst : instances) {
     SCOPED_TRACE(inst.what);
     const std::int64_t optimum = HeldKarpOptimum(inst.m, inst.n);
     Enumeration start = StartEnumeration(inst.m, inst.n);
     start.per_tour_listing = false;
-    const EnumerationRun plain = RunEnumeration(start, dir.File("plain.lst"), PlainPath);
+    const EnumerationRun plain = RunEnumeration(start, dir.Path("plain.lst"), PlainPath);
     EXPECT_EQ(plain.state.record_cost, optimum);
     EXPECT_EQ(TourCost(inst.m, RecordTour(plain.state), inst.n), optimum);
     for (const int threads : {1, 3, 8}) {
@@ -66,7 +66,7 @@ TEST(EnumeratOptimum, PlainAndFastPathsFindTheHeldKarpOptimum) {
       FastEnumerationOptions options;
       options.threads = threads;
       const EnumerationRun fast = RunEnumeration(
-          start, dir.File("fast.lst"), [&](Enumeration& e, EnumerationOutput& out) { EnumerateFast(e, out, options); });
+          start, dir.Path("fast.lst"), [&](Enumeration& e, EnumerationOutput& out) { EnumerateFast(e, out, options); });
       EXPECT_EQ(fast.state.record_cost, optimum);
       EXPECT_EQ(fast.state.record_tour, plain.state.record_tour);
     }
@@ -76,7 +76,7 @@ TEST(EnumeratOptimum, PlainAndFastPathsFindTheHeldKarpOptimum) {
 TEST(EnumeratOptimum, AgreesWithTheBranchAndBoundReference) {
   std::vector<Instance> instances = EuclideanInstances();
   for (Instance& i : RandomInstances(0, kBbtspInfinity - 1)) instances.push_back(std::move(i));
-  TempDir dir;
+  scratch::ScratchDir dir;
   for (const Instance& inst : instances) {
     SCOPED_TRACE(inst.what);
     DistanceMatrix bb(50);
@@ -87,7 +87,7 @@ TEST(EnumeratOptimum, AgreesWithTheBranchAndBoundReference) {
     const SearchResult searched = SolveByBranchAndBoundReference(bb, inst.n, kBbtspInfinity, IdentityTour(inst.n), quiet);
     Enumeration start = StartEnumeration(inst.m, inst.n);
     start.per_tour_listing = false;
-    const EnumerationRun fast = RunEnumeration(start, dir.File("fast.lst"),
+    const EnumerationRun fast = RunEnumeration(start, dir.Path("fast.lst"),
                                                [](Enumeration& e, EnumerationOutput& out) { EnumerateFast(e, out); });
     EXPECT_EQ(fast.state.record_cost, searched.cost);
   }

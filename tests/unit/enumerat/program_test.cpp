@@ -2,6 +2,7 @@
 // the list file from head to report, the solutions file, refusals.
 #include "enumerat/enumerat_program.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/program_exit.h"
@@ -22,25 +23,28 @@
 namespace tsp::test {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 const char* const kThreeNodes = "three nodes\r\n3\r\n0 1 2\r\n3 0 4\r\n5 6 0\r\n";
 
 // Runs the program in a directory of its own, as from a shell there.
 class EnumeratProgramTest : public ::testing::Test {
  protected:
-  EnumeratProgramTest() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  EnumeratProgramTest() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.root()); }
   ~EnumeratProgramTest() override { std::filesystem::current_path(old_); }
 
   void Put(const std::string& name, const std::string& content) { std::ofstream(name, std::ios::binary) << content; }
   int Run(const std::vector<std::string>& args) { return RunProgramOn(tp_.platform(), EnumeratInfo(), args, RunEnumerat); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& f : std::filesystem::directory_iterator(dir_.path())) names.push_back(f.path().filename());
+    for (const auto& f : std::filesystem::directory_iterator(dir_.root())) names.push_back(f.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
   std::string Row(int r) { return tp_.screen().RowText(r); }
 
-  TempDir dir_;
+  scratch::ScratchDir dir_;
   std::filesystem::path old_;
   TestPlatform tp_;
 };
@@ -84,9 +88,9 @@ TEST_F(EnumeratProgramTest, ThreeArgumentsRunTheExampleToTheReport) {
   Put("test.sol", " 3 2 1\r\n 1 3 2\r\n");  // replaced, not appended to
   tp_.Type("\n");                           // "Press any key"
   EXPECT_EQ(Run({"test", "test", "test"}), 0);
-  const std::string title3 = FileLines(ReadFile("test.lst"))[2];
+  const std::string title3 = scratch::CrLfLines(scratch::ReadFile("test.lst"))[2];
   EXPECT_EQ(title3.size(), 37u);
-  EXPECT_EQ(ReadFile("test.lst"),
+  EXPECT_EQ(scratch::ReadFile("test.lst"),
             " Optimization - examples             \r\n"
             " Traveling salesman by enumeration   \r\n" +
                 title3 +
@@ -114,7 +118,7 @@ TEST_F(EnumeratProgramTest, ThreeArgumentsRunTheExampleToTheReport) {
                 "cost = 10\r\n"
                 "count = 2\r\n"
                 "\r\n");
-  EXPECT_EQ(ReadFile("test.sol"), "  1  2  3\r\n");
+  EXPECT_EQ(scratch::ReadFile("test.sol"), "  1  2  3\r\n");
   // The report ends the screen: the tour, cost and count, an empty line.
   EXPECT_EQ(Row(21), "  1  2  3");
   EXPECT_EQ(Row(22), "cost = 10");
@@ -127,9 +131,9 @@ TEST_F(EnumeratProgramTest, PromptsAskForTheThreeNames) {
   tp_.Type("p.lst\np.dis\np.sol\n");
   // The input ends at "Press any key": the run still goes on to the end.
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(FileLines(ReadFile("p.lst"))[4], "list file        = p.lst");
-  EXPECT_EQ(ReadFile("p.sol"), "  1  2  3\r\n");
-  EXPECT_NE(tp_.screen().PlainText().find("count = 2"), std::string::npos);
+  EXPECT_EQ(scratch::CrLfLines(scratch::ReadFile("p.lst"))[4], "list file        = p.lst");
+  EXPECT_EQ(scratch::ReadFile("p.sol"), "  1  2  3\r\n");
+  EXPECT_THAT(tp_.screen().PlainText(), HasSubstr("count = 2"));
 }
 
 TEST_F(EnumeratProgramTest, PromptsStandAtRowsTwelveFourteenSixteen) {
@@ -153,13 +157,13 @@ TEST_F(EnumeratProgramTest, EightNodesGoTheFastWayWithTheSameReport) {
   EXPECT_EQ(Run({"e", "e", "e"}), 0);
   // The plain enumeration of the same matrix, for what the list must hold.
   Enumeration plain = StartEnumeration(m, 8);
-  const EnumerationRun expected = RunEnumeration(plain, dir_.File("plain.lst"), PlainPath);
-  const std::string list = ReadFile("e.lst");
+  const EnumerationRun expected = RunEnumeration(plain, dir_.Path("plain.lst"), PlainPath);
+  const std::string list = scratch::ReadFile("e.lst");
   const std::size_t lines_end = list.find("\r\n\r\nShortest cycle: ");
   ASSERT_NE(lines_end, std::string::npos);
   EXPECT_EQ(list.substr(lines_end - expected.list.size() + 2, expected.list.size()), expected.list);
-  EXPECT_NE(list.find("count = 5040\r\n"), std::string::npos);
-  EXPECT_EQ(list.find(" > "), std::string::npos);
+  EXPECT_THAT(list, HasSubstr("count = 5040\r\n"));
+  EXPECT_THAT(list, Not(HasSubstr(" > ")));
 }
 
 TEST_F(EnumeratProgramTest, WholeCostsReachTheReportAndTheSolutionsFile) {
@@ -184,10 +188,10 @@ TEST_F(EnumeratProgramTest, WholeCostsReachTheReportAndTheSolutionsFile) {
     tp_.Type("\n");
     EXPECT_EQ(Run({"w", "w", "w"}), 0);
     const std::int64_t optimum = HeldKarpOptimum(c.m, c.n);
-    const std::vector<std::string> lines = FileLines(ReadFile("w.lst"));
+    const std::vector<std::string> lines = scratch::CrLfLines(scratch::ReadFile("w.lst"));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "cost = " + std::to_string(optimum)), lines.end());
     Tour tour{0};
-    std::istringstream sol(ReadFile("w.sol"));
+    std::istringstream sol(scratch::ReadFile("w.sol"));
     for (int node = 0; sol >> node;) tour.push_back(node);
     ASSERT_EQ(tour.size(), static_cast<std::size_t>(c.n) + 1);
     EXPECT_FALSE(TourFault(tour, c.n).has_value());
@@ -198,8 +202,8 @@ TEST_F(EnumeratProgramTest, WholeCostsReachTheReportAndTheSolutionsFile) {
 TEST_F(EnumeratProgramTest, MissingDataFileKeepsTheListHead) {
   tp_.Type("\n");
   EXPECT_EQ(Run({"m", "none", "m"}), 2);
-  EXPECT_NE(tp_.screen().PlainText().find("Runtime error 002 at "), std::string::npos);
-  const std::vector<std::string> lines = FileLines(ReadFile("m.lst"));
+  EXPECT_THAT(tp_.screen().PlainText(), HasSubstr("Runtime error 002 at "));
+  const std::vector<std::string> lines = scratch::CrLfLines(scratch::ReadFile("m.lst"));
   EXPECT_EQ(lines.back(), "list file        = m.lst");
   EXPECT_FALSE(std::filesystem::exists("m.sol"));
 }
@@ -223,7 +227,7 @@ TEST_F(EnumeratProgramTest, NodeCountsWithoutAnEnumeration) {
     EXPECT_EQ(Run({"n", "n", "n"}), kExitRefused);
     EXPECT_EQ(Row(1), c.message);
     // Only a result replaces the solutions file of an earlier run.
-    EXPECT_EQ(ReadFile("n.sol"), "  1  2\r\n");
+    EXPECT_EQ(scratch::ReadFile("n.sol"), "  1  2\r\n");
   }
 }
 

@@ -79,8 +79,8 @@ TEST(TspconvExamples, TheBundledSuiteFilesAreWhatImportWrites) {
     Tspconv t;
     ASSERT_EQ(t.Run({"import", instance.string(), "@" + name}), 0) << t.Said();
     const fs::path examples(TSP_EXAMPLES_DIR);
-    EXPECT_EQ(t.dir.Read(name + ".dis"), scratch::ScratchDir::ReadFile((examples / (name + ".dis")).string()));
-    EXPECT_EQ(t.dir.Read(name + ".xy"), scratch::ScratchDir::ReadFile((examples / (name + ".xy")).string()));
+    EXPECT_EQ(t.dir.Read(name + ".dis"), scratch::ReadFile((examples / (name + ".dis")).string()));
+    EXPECT_EQ(t.dir.Read(name + ".xy"), scratch::ReadFile((examples / (name + ".xy")).string()));
   }
 }
 

@@ -1,11 +1,14 @@
 // tspconv tour (a TSPLIB tour onto a solutions file) and tspconv export
 // (the suite's problem and tours as TSPLIB files).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tspconv_fixture.h"
 
 namespace tsp {
 namespace {
+
+using ::testing::HasSubstr;
 
 // Of two tours in one file the first serves.
 const char* const kTour = "NAME : t\nTYPE : TOUR\nDIMENSION : 4\nTOUR_SECTION\n3\n4 1\n2\n-1\nTOUR_SECTION\n1 3 2 4\n-1\nEOF\n";
@@ -41,7 +44,7 @@ TEST(TspconvTour, ABadTourChangesNothing) {
     if (c.dis != nullptr) t.dir.Write("s.dis", c.dis);
     t.dir.Write("s.sol", "  1  2  3\r\n");
     EXPECT_EQ(t.Run({"tour", "@t.tour", "@s"}), 1);
-    EXPECT_NE(t.Said().find(c.said), std::string::npos) << t.Said();
+    EXPECT_THAT(t.Said(), HasSubstr(c.said));
     EXPECT_EQ(t.dir.Read("s.sol"), "  1  2  3\r\n");
   }
 }
@@ -76,7 +79,7 @@ TEST(TspconvExport, ASymmetricProblemIsATspAndAnExistingTourFileStopsAll) {
   t.dir.Write("s.dis", "sym\r\n3\r\n0 1 2\r\n1 0 3\r\n2 3 0\r\n");
   t.dir.Write("s.2.tour", "mine");
   EXPECT_EQ(t.Run({"export", "@s"}), 1);
-  EXPECT_NE(t.Said().find("s.2.tour exists; nothing written"), std::string::npos) << t.Said();
+  EXPECT_THAT(t.Said(), HasSubstr("s.2.tour exists; nothing written")) << t.Said();
   EXPECT_FALSE(t.Has("s.tsp"));
   EXPECT_FALSE(t.Has("s.1.tour"));
   ASSERT_EQ(t.Run({"export", "@s", "--force"}), 0) << t.Said();
@@ -120,7 +123,7 @@ TEST(TspconvExport, ABadTourOrAMismatchedXyFileEndsWithOne) {
     Exported t;
     t.dir.Write(c.file, c.text);
     EXPECT_EQ(t.Run({"export", "@s"}), 1);
-    EXPECT_NE(t.Said().find(c.said), std::string::npos) << t.Said();
+    EXPECT_THAT(t.Said(), HasSubstr(c.said));
     EXPECT_FALSE(t.Has("s.tsp"));
   }
 }

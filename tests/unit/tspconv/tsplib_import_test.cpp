@@ -1,5 +1,6 @@
 // tspconv import: each edge weight type and each matrix format on a
 // hand-made instance, and the errors it gives.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/program_exit.h"
@@ -8,6 +9,8 @@
 
 namespace tsp {
 namespace {
+
+using ::testing::HasSubstr;
 
 std::string CoordinateInstance(const std::string& type, const std::string& nodes) {
   return "NAME: hand\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: " + type + "\nNODE_COORD_SECTION\n" + nodes + "EOF\n";
@@ -182,7 +185,7 @@ TEST(TspconvImport, WhatItCannotReadIsSaidWithTheLineAndEndsWithOne) {
     Tspconv t;
     t.dir.Write("x.tsp", c.text);
     EXPECT_EQ(t.Run({"import", "@x.tsp", "@x"}), 1);
-    EXPECT_NE(t.Said().find(c.said), std::string::npos) << t.Said();
+    EXPECT_THAT(t.Said(), HasSubstr(c.said));
     EXPECT_FALSE(t.Has("x.dis"));
     EXPECT_FALSE(t.Has("x.xy"));
   }
@@ -193,11 +196,11 @@ TEST(TspconvImport, ExistingFilesAreReplacedOnlyWithForce) {
   t.dir.Write("h.tsp", CoordinateInstance("EUC_2D", "1 0 0\n2 3 4\n3 1 2\n"));
   t.dir.Write("h.xy", "old");
   EXPECT_EQ(t.Run({"import", "@h.tsp", "@h"}), 1);
-  EXPECT_NE(t.Said().find("h.xy exists; nothing written (--force replaces)"), std::string::npos) << t.Said();
+  EXPECT_THAT(t.Said(), HasSubstr("h.xy exists; nothing written (--force replaces)")) << t.Said();
   EXPECT_FALSE(t.Has("h.dis"));  // refused before anything is written
   EXPECT_EQ(t.dir.Read("h.xy"), "old");
   EXPECT_EQ(t.Run({"import", "--force", "@h.tsp", "@h"}), 0);
-  EXPECT_NE(t.Said().find("replacing "), std::string::npos);
+  EXPECT_THAT(t.Said(), HasSubstr("replacing "));
   EXPECT_EQ(t.dir.Read("h.xy").substr(0, 15), "    3       4\r\n");
 }
 
@@ -209,7 +212,7 @@ TEST(TspconvImport, ALongNameIsCutToTheNameFieldAndLargeCountsAreNamed) {
                              "\nDIMENSION: 60\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" + nodes);
   ASSERT_EQ(t.Run({"import", "@big.tsp", "@big"}), 0) << t.Said();
   EXPECT_EQ(t.ReadDis("big.dis").name, "big: " + std::string(55, 'c'));
-  EXPECT_NE(t.Said().find("60 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"), std::string::npos)
+  EXPECT_THAT(t.Said(), HasSubstr("60 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"))
       << t.Said();
 }
 
@@ -251,13 +254,13 @@ TEST(TspconvXy, TheXyFileGivesRoundedEuclideanDistances) {
   ASSERT_EQ(t.Run({"xy", "@p"}), 0) << t.Said();
   EXPECT_EQ(t.dir.Read("p.dis"), "p\r\n3\r\n0 5 2\r\n5 0 3\r\n2 3 0\r\n");
   EXPECT_EQ(t.Run({"xy", "@p"}), 1);
-  EXPECT_NE(t.Said().find("p.dis exists"), std::string::npos);
+  EXPECT_THAT(t.Said(), HasSubstr("p.dis exists"));
 }
 
 TEST(TspconvXy, AMissingXyFileEndsWithItsRuntimeErrorAndAnEmptyOneWithOne) {
   Tspconv t;
   EXPECT_EQ(t.Run({"xy", "@none"}), 2);
-  EXPECT_NE(t.Said().find("Runtime error 002 at opening xy file"), std::string::npos) << t.Said();
+  EXPECT_THAT(t.Said(), HasSubstr("Runtime error 002 at opening xy file"));
   t.dir.Write("e.xy", "    3    1000\r\n");
   EXPECT_EQ(t.Run({"xy", "@e"}), 1);
   EXPECT_FALSE(t.Has("e.dis"));
@@ -266,7 +269,7 @@ TEST(TspconvXy, AMissingXyFileEndsWithItsRuntimeErrorAndAnEmptyOneWithOne) {
 TEST(TspconvUsage, NoArgumentsGiveTheUsageAndBadOnesTwo) {
   Tspconv t;
   EXPECT_EQ(t.Run({}), 0);
-  EXPECT_NE(t.Said().find("USE:  tspconv xy NAME"), std::string::npos);
+  EXPECT_THAT(t.Said(), HasSubstr("USE:  tspconv xy NAME"));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"convert", "x"}, {"xy"}, {"xy", "a", "b"}, {"import"}, {"tour", "a"}, {"--force"}}) {
     Tspconv u;

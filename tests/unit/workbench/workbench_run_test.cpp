@@ -1,5 +1,6 @@
 // Whole program runs of opt3 and opt2 in-process: scripted keys, the
 // recording clock, and the list and solutions files read back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/program_exit.h"
@@ -28,6 +29,8 @@
 namespace tsp {
 namespace {
 
+using ::testing::HasSubstr;
+
 using Lines = std::vector<std::string>;
 
 // Six nodes on a circle: sides 400, short diagonals 693, long ones 800. In
@@ -52,9 +55,9 @@ const std::string kCircleBack = "  1  6  5  4  3  2";
 
 struct Session {
   explicit Session(const std::string& solutions = "", bool with_solutions = false) {
-    WriteBytes(data, DataFileText("hexagon", Hexagon(), 6));
-    WriteBytes(xy, kHexagonXy);
-    if (with_solutions) WriteBytes(sol, solutions);
+    scratch::WriteFile(data, DataFileText("hexagon", Hexagon(), 6));
+    scratch::WriteFile(xy, kHexagonXy);
+    if (with_solutions) scratch::WriteFile(sol, solutions);
   }
   // Runs the program with the four names as arguments and `keys` typed
   // ahead; the input ends after them (a closed keyboard reads ESC).
@@ -86,10 +89,10 @@ struct Session {
     return runs;
   }
 
-  TempDir dir;
+  scratch::ScratchDir dir;
   TestPlatform tp;
-  std::string list = dir.path("hexagon.lst"), sol = dir.path("hexagon.sol"), data = dir.path("hexagon.dis"),
-              xy = dir.path("hexagon.xy");
+  std::string list = dir.Path("hexagon.lst"), sol = dir.Path("hexagon.sol"), data = dir.Path("hexagon.dis"),
+              xy = dir.Path("hexagon.xy");
 };
 
 std::string TourLine(int run, int cost, const std::string& tour) {
@@ -327,14 +330,14 @@ TEST(WorkbenchRun, MalformedStartTourStopsWithItsFileAndLine) {
     Session s(c.tours, true);
     EXPECT_EQ(s.Run(Opt3Variant(), "abc"), kExitRefused);
     std::string screen = s.tp.screen().PlainText();
-    EXPECT_NE(screen.find(s.sol), std::string::npos) << screen;
-    EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+    EXPECT_THAT(screen, HasSubstr(s.sol));
+    EXPECT_THAT(screen, HasSubstr(c.line));
     const Lines all = s.ListLines();
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& l) { return l.find(" > ") != l.npos; }),
               c.logged_runs);
     EXPECT_EQ(all.back().rfind("Bad tour in the solutions file: " + s.sol + ", " + c.line + ": ", 0), 0u);
     EXPECT_EQ(s.ListLines()[18], "MATRIX");
-    EXPECT_EQ(ReadBytes(s.sol), c.tours);  // the file is only read
+    EXPECT_EQ(scratch::ReadFile(s.sol), c.tours);  // the file is only read
   }
 }
 
@@ -350,17 +353,17 @@ TEST(WorkbenchRun, BlankLinesAfterTheLastTourAreNoTour) {
 TEST(WorkbenchRun, ArgumentCountOtherThanFourWritesUsage) {
   for (std::size_t count : {1u, 2u, 3u, 5u}) {
     TestPlatform tp;
-    TempDir dir;
-    std::vector<std::string> args(count, dir.path("x"));
+    scratch::ScratchDir dir;
+    std::vector<std::string> args(count, dir.Path("x"));
     EXPECT_EQ(RunWorkbench(tp.platform(), args, Opt3Variant(), 1), kExitUsage);
     EXPECT_EQ(tp.screen().RowText(1).rfind("USE:  opt3 ", 0), 0u) << tp.screen().PlainText();
-    EXPECT_FALSE(std::filesystem::exists(dir.path("x")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("x")));
   }
 }
 
 TEST(WorkbenchRun, TypedNamesAndAnExistingListFile) {
   Session s;
-  WriteBytes(s.list, "old report\r\n\x1a");
+  scratch::WriteFile(s.list, "old report\r\n\x1a");
   // A name is taken whole, however long: the first 40 letters name no file.
   const std::string long_sol = s.sol + std::string(40 - s.sol.size(), 'z') + "kept";
   s.tp.Type(s.list + "\n" + long_sol + "\n" + s.data + "\n" + s.xy + "\n\x1b");
@@ -394,8 +397,8 @@ TEST(WorkbenchRun, FilesOfOtherNodeCountsAreRefused) {
     for (const WorkbenchVariant* v : {&Opt3Variant(), &Opt2Variant()}) {
       SCOPED_TRACE(testing::Message() << v->program << ": " << c.what);
       Session t;
-      WriteBytes(t.xy, c.xy);
-      WriteBytes(t.data, c.data);
+      scratch::WriteFile(t.xy, c.xy);
+      scratch::WriteFile(t.data, c.data);
       ASSERT_EQ(t.Run(*v, "\n"), kExitRefused);
       const std::string message =
           c.xy_nodes == 0 ? "Too few nodes; n = 0"
@@ -404,7 +407,7 @@ TEST(WorkbenchRun, FilesOfOtherNodeCountsAreRefused) {
       EXPECT_EQ(scratch::Unwrapped(t.tp.screen().PlainText()), message);
       EXPECT_EQ(t.ListLines().back(), message);
       EXPECT_FALSE(t.tp.platform().graphics().active());
-      EXPECT_EQ(ReadBytes(t.sol), "");  // created, but no run wrote to it
+      EXPECT_EQ(scratch::ReadFile(t.sol), "");  // created, but no run wrote to it
     }
   }
 }
@@ -424,8 +427,8 @@ TEST(WorkbenchRun, TinyNodeCounts) {
       Session s("", true);
       std::string xy = std::to_string(c.n) + " 1000\r\n";
       for (int i = 0; i < c.n; ++i) xy += "500 500\r\n";
-      WriteBytes(s.xy, xy);
-      WriteBytes(s.data, DataFileText("tiny", Hexagon(), c.n));
+      scratch::WriteFile(s.xy, xy);
+      scratch::WriteFile(s.data, DataFileText("tiny", Hexagon(), c.n));
       ASSERT_EQ(s.Run(*v, "ab"), 0);
       ASSERT_EQ(s.LoggedRuns(), 3);
       Lines runs = s.RunLines();
@@ -504,8 +507,8 @@ TEST(WorkbenchRun, WideEntriesReportTheRealCostOfEachTour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s(c.start_tours, !c.start_tours.empty());
-    WriteBytes(s.data, DataFileText("wide", c.m, c.n));
-    WriteBytes(s.xy, XyFileText(c.n));
+    scratch::WriteFile(s.data, DataFileText("wide", c.m, c.n));
+    scratch::WriteFile(s.xy, XyFileText(c.n));
     ASSERT_EQ(s.Run(*c.variant, c.keys), 0);
     std::int64_t best = std::numeric_limits<std::int64_t>::max(), run = 0;
     for (const std::string& line : s.RunLines()) {

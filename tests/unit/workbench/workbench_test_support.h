@@ -1,16 +1,12 @@
 #pragma once
-// Fixtures shared by the workbench tests: a temporary folder, file reading,
-// problem files, and a platform that keeps a picture of the text screen at
+// Fixtures shared by the workbench tests: list files read back, problem
+// files, and a platform that keeps a picture of the text screen at
 // every pause.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,49 +16,17 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 
 namespace tsp {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "workbench-XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(root_); }
-  std::string path(const std::string& name) const { return root_ + "/" + name; }
-
- private:
-  std::string root_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 // The lines of a CR LF file, each converted from code page 437 to UTF-8.
 inline std::vector<std::string> ReadLinesCp437(const std::string& path) {
-  std::string bytes = ReadBytes(path);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(Cp437ToUtf8(bytes.substr(start)) + "<no line end>");
-      break;
-    }
-    std::string line = bytes.substr(start, end - start);
-    lines.push_back(line == "\f" ? line : Cp437ToUtf8(line));
-    start = end + 2;
-  }
+  const std::string bytes = scratch::ReadFile(path);
+  std::vector<std::string> lines = scratch::CrLfLines(bytes);
+  for (std::string& line : lines)
+    if (line != "\f") line = Cp437ToUtf8(line);
+  if (!bytes.empty() && !scratch::EndsInCrLf(bytes)) lines.back() += "<no line end>";
   return lines;
 }
 

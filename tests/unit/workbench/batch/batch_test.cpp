@@ -1,6 +1,7 @@
 // Batch runs against the interactive program: the same files for the same
 // start tours, the same files for any thread count, local optima with their
 // real costs, the CSV file and the summary.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/program_exit.h"
@@ -27,6 +28,8 @@
 namespace tsp {
 namespace {
 
+using ::testing::HasSubstr;
+
 using Lines = std::vector<std::string>;
 
 constexpr int kNodes = 12;
@@ -35,8 +38,8 @@ constexpr int kNodes = 12;
 // which runs are logged depends on every cost.
 struct Batch {
   Batch() {
-    WriteBytes(data, DataFileText("random twelve", RandomMatrix(kNodes, true, 2024), kNodes));
-    WriteBytes(xy, XyFileText(kNodes));
+    scratch::WriteFile(data, DataFileText("random twelve", RandomMatrix(kNodes, true, 2024), kNodes));
+    scratch::WriteFile(xy, XyFileText(kNodes));
   }
   // Random tours of the problem as a solutions file.
   void WriteStartTours(int count, std::uint64_t seed) {
@@ -47,7 +50,7 @@ struct Batch {
       for (int k = kNodes; k >= 2; --k) std::swap(t[k], t[static_cast<int>(random.Next() * k) + 1]);
       text += TourText(t, kNodes) + "\r\n";
     }
-    WriteBytes(sol, text);
+    scratch::WriteFile(sol, text);
   }
   // The interactive program with `runs` runs: one key per pass keeps the
   // runs going, the end of the keys reads ESC.
@@ -69,7 +72,7 @@ struct Batch {
     std::string list, sol, csv;
   };
   Files Take() {
-    Files f{ReadBytes(list), ReadBytes(sol), ReadBytes(csv)};
+    Files f{scratch::ReadFile(list), scratch::ReadFile(sol), scratch::ReadFile(csv)};
     std::filesystem::remove(list);
     std::filesystem::remove(csv);
     return f;
@@ -94,10 +97,10 @@ struct Batch {
     return out;
   }
 
-  TempDir dir;
+  scratch::ScratchDir dir;
   TestPlatform tp;
-  std::string list = dir.path("t.lst"), sol = dir.path("t.sol"), data = dir.path("t.dis"), xy = dir.path("t.xy"),
-              csv = dir.path("t.csv");
+  std::string list = dir.Path("t.lst"), sol = dir.Path("t.sol"), data = dir.Path("t.dis"), xy = dir.Path("t.xy"),
+              csv = dir.Path("t.csv");
 };
 
 // 150 start tours from the file (the totals line at run 100 included); in
@@ -109,18 +112,18 @@ TEST(Batch, FilesEqualThoseOfTheInteractiveProgramForTheSameStartTours) {
     const int runs = v == &Opt3Variant() ? 151 : 150;
     Batch b;
     b.WriteStartTours(150, 99);
-    const std::string start_tours = ReadBytes(b.sol);
+    const std::string start_tours = scratch::ReadFile(b.sol);
     ASSERT_EQ(b.Interactive(*v, runs), 0);
-    const std::string list = ReadBytes(b.list), sol = ReadBytes(b.sol);
+    const std::string list = scratch::ReadFile(b.list), sol = scratch::ReadFile(b.sol);
     for (const char* threads : {"1", "8"}) {
       SCOPED_TRACE(threads);
       std::filesystem::remove(b.list);
-      WriteBytes(b.sol, start_tours);
+      scratch::WriteFile(b.sol, start_tours);
       ASSERT_EQ(b.Command(*v, {"--runs", std::to_string(runs), "--threads", threads}), 0);
-      EXPECT_EQ(ReadBytes(b.list), list);
-      EXPECT_EQ(ReadBytes(b.sol), sol);
+      EXPECT_EQ(scratch::ReadFile(b.list), list);
+      EXPECT_EQ(scratch::ReadFile(b.sol), sol);
     }
-    EXPECT_NE(list.find("     100"), std::string::npos);  // the totals line
+    EXPECT_THAT(list, HasSubstr("     100"));  // the totals line
   }
 }
 
@@ -302,8 +305,8 @@ TEST(Batch, RefusedCommandLinesGiveOneLineAndExitCodeTwo) {
 TEST(Batch, ACsvOrPlotThatCannotBeWrittenIsAnError) {
   Batch b;
   EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", "/dev/full"}), 101);
-  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--plot", b.dir.path("no/such.png")}), 3);
-  EXPECT_NE(b.tp.screen().PlainText().find("Runtime error 003 at creating plot file"), std::string::npos)
+  EXPECT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--plot", b.dir.Path("no/such.png")}), 3);
+  EXPECT_THAT(b.tp.screen().PlainText(), HasSubstr("Runtime error 003 at creating plot file"))
       << b.tp.screen().PlainText();
 }
 
@@ -323,9 +326,9 @@ TEST(BatchProgress, TheBarShowsTheRunsDoneTheBestAndTheTimeLeft) {
 
 TEST(Batch, TheCsvFileMayNotBeOneOfTheRunsFiles) {
   Batch b;
-  const std::string data_before = ReadBytes(b.data);
+  const std::string data_before = scratch::ReadFile(b.data);
   ASSERT_EQ(b.Command(Opt3Variant(), {"--runs", "5", "--csv", b.data}), kExitRefused);
-  EXPECT_EQ(ReadBytes(b.data), data_before);
+  EXPECT_EQ(scratch::ReadFile(b.data), data_before);
   EXPECT_FALSE(std::filesystem::exists(b.list));
 }
 

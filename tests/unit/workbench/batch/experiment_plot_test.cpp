@@ -1,5 +1,6 @@
 #include "workbench/batch/experiment_plot.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 
 namespace tsp {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A million runs must not mean a million rows for gnuplot: each group of
 // runs gives each of its costs once, with the runs that reached it, so the
@@ -53,16 +57,15 @@ TEST(ExperimentPlot, GroupsRunsButCountsEveryRunAndEveryNewBest) {
 TEST(ExperimentPlot, TheScriptDrawsAKnownOptimumAndNamesTheBinWidth) {
   const PlotRequest without{"p.png", "d", "t", 400, 1200, 100, std::nullopt};
   const std::string plain = PlotScript(without);
-  EXPECT_NE(plain.find("title 'runs per bin of 20 cost units'"), std::string::npos) << plain;
-  EXPECT_EQ(plain.find("known optimum"), std::string::npos) << plain;
+  EXPECT_THAT(plain, HasSubstr("title 'runs per bin of 20 cost units'"));
+  EXPECT_THAT(plain, Not(HasSubstr("known optimum")));
 
   PlotRequest with = without;
   with.optimum = 426;
   const std::string drawn = PlotScript(with);
-  EXPECT_NE(drawn.find("426 with lines dt 2 lw 2 lc rgb '#2e8b57' title 'known optimum 426'"), std::string::npos)
+  EXPECT_THAT(drawn, HasSubstr("426 with lines dt 2 lw 2 lc rgb '#2e8b57' title 'known optimum 426'"))
       << drawn;
-  EXPECT_NE(PlotScript({"p.png", "d", "t", 426, 440, 100, std::nullopt}).find("'runs per bin of 1 cost unit'"),
-            std::string::npos);
+  EXPECT_THAT(PlotScript({"p.png", "d", "t", 426, 440, 100, std::nullopt}), HasSubstr("'runs per bin of 1 cost unit'"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and its waits, and the list-file copy.
 #include "workbench/frame/top_ten.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 namespace tsp {
 namespace {
+
+using ::testing::HasSubstr;
 
 BoardSettings Settings() {
   BoardSettings s;
@@ -193,8 +196,8 @@ TEST(WorkbenchTopTen, ClimbShowsTheResultInHighIntensity) {
 }
 
 TEST(WorkbenchTopTen, ListCopy) {
-  TempDir dir;
-  const std::string path = dir.path("board.lst");
+  scratch::ScratchDir dir;
+  const std::string path = dir.Path("board.lst");
   TopTen board;
   EmptyTopTen(board);
   board.slots[1] = {3, 1234};
@@ -227,7 +230,7 @@ TEST(WorkbenchTopTen, ListCopy) {
   };
   expected.insert(expected.end(), places.begin(), places.end());
   EXPECT_EQ(lines, expected);
-  EXPECT_TRUE(ReadBytes(path).find("\r\n") != std::string::npos);
+  EXPECT_THAT(scratch::ReadFile(path), HasSubstr("\r\n"));
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ struct Runs {
     state.problem.matrix = std::move(m);
     state.problem.n = n;
     state.n = n;
-    state.list = std::make_unique<TextWriter>(dir.path("runs.lst"), "list file", TextWriter::Mode::Create);
-    state.solutions_out = std::make_unique<TextWriter>(dir.path("runs.sol"), "solutions file", TextWriter::Mode::Create);
+    state.list = std::make_unique<TextWriter>(dir.Path("runs.lst"), "list file", TextWriter::Mode::Create);
+    state.solutions_out = std::make_unique<TextWriter>(dir.Path("runs.sol"), "solutions file", TextWriter::Mode::Create);
     state.random_start = true;
     state.tour = IdentityTour(kWorkbenchNodes);
     state.step = std::make_unique<CountingStep>(v.make_step(state.problem.matrix, n), scans);
@@ -101,7 +101,7 @@ struct Runs {
   }
   Seq FinalTour() const { return Seq(state.tour.begin() + 1, state.tour.begin() + 1 + state.n); }
 
-  TempDir dir;
+  scratch::ScratchDir dir;
   TestPlatform tp;
   std::int64_t scans = 0;
   WorkbenchState state;
