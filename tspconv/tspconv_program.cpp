@@ -6,6 +6,7 @@
 
 #include "common/coordinates.h"
 #include "common/distance_matrix.h"
+#include "common/file_lock.h"
 #include "common/io_error.h"
 #include "common/program_exit.h"
 #include "common/solutions_file.h"
@@ -241,6 +242,9 @@ void ConvertTour(Output& out, const Command& c) {
   // Rotated to start at node 1, as the suite's tours do.
   const auto one = std::find(t.begin() + 1, t.end(), 1);
   std::rotate(t.begin() + 1, one, t.end());
+  // A solver appending to the same file meanwhile would cut lines.
+  FileLocks locks(false);
+  locks.Lock(out.platform, "solutions file", sol);
   TextWriter writer(sol, "solutions file",
                     TextReader::Exists(sol, "solutions file") ? TextWriter::Mode::Append : TextWriter::Mode::Create);
   WriteTour(writer, t, n);

@@ -314,6 +314,10 @@ ROWS = [
           absent=["t.sol"] if ext == "lst" else [])
       for prog, args, role, ext in [("opt3", ["--runs", "5", "t.lst", "t.sol", "t.dis", "t.xy"], "list", "lst"),
                                     ("bbtsp", ["t.lst", "t.sol", "t.dis"], "solutions", "sol")]],
+    Row("tspconv tour refuses a solutions file another run holds", "tspconv", ["tour", "t.tour", "t"],
+        {"t.dis": dis("four", FOUR), "t.sol": b"  1  2  3  4\r\n",
+         "t.tour": b"NAME: t.tour\nTYPE: TOUR\nDIMENSION: 4\nTOUR_SECTION\n1\n3\n2\n4\n-1\nEOF\n"}, held=["t.sol"],
+        exit_code=1, says=["The solutions file t.sol is in use by another run"], unchanged=["t.sol"]),
     Row("opt3 refuses a FIFO as its list file", "opt3", ["--runs", "5", "q.lst", "q.sol", "t.dis", "t.xy"],
         {"t.dis": dis("four", FOUR), "t.xy": xy(4)}, fifos=["q.lst"], exit_code=5,
         says=["Runtime error 005 at opening list file q.lst, which is not a regular file."], absent=["q.sol"]),
