@@ -14,13 +14,16 @@ enum class Edge : std::int8_t { kFree, kIn, kOut };
 constexpr std::int64_t kNoBound = INT64_MAX;
 constexpr int kRootSteps = 200;
 constexpr int kChildSteps = 30;
+// Penalties are whole multiples of 1/kScale of a cost unit: fine enough for
+// small costs, and every bound stays an exact whole number.
+constexpr std::int64_t kScale = 64;
 
 // A 1-tree: node 1 joined by two edges to a spanning tree of nodes 2..n.
 struct OneTree {
   std::vector<int> parent;  // tree parent of nodes 3..n (node 2 is the root); node 1's ends in ends
   int ends[2] = {0, 0};
   std::vector<int> degree;
-  std::int64_t value = 0;  // penalised cost minus twice the penalties: the bound
+  std::int64_t value = 0;  // penalised cost minus twice the penalties, in 1/kScale units
 };
 
 struct OneTreeSearch {
@@ -93,7 +96,7 @@ struct OneTreeSearch {
   // The cheapest 1-tree under the penalties that holds every edge fixed in
   // (those come first) and none fixed out; false when none exists.
   bool BuildOneTree(const std::vector<std::int64_t>& pi, OneTree& t) {
-    auto cost = [&](int a, int b) { return std::int64_t{m(a, b)} + pi[a] + pi[b]; };
+    auto cost = [&](int a, int b) { return kScale * m(a, b) + pi[a] + pi[b]; };
     t.parent.assign(n + 1, 0);
     t.degree.assign(n + 1, 0);
     t.value = 0;
@@ -190,8 +193,10 @@ struct OneTreeSearch {
         feasible = false;
         break;
       }
-      if (tree.value > bound) {
-        bound = tree.value;
+      // The cost of a tour is whole, so the bound rounds up.
+      const std::int64_t whole = tree.value / kScale + (tree.value % kScale > 0 ? 1 : 0);
+      if (whole > bound || (whole == bound && tree.value > best_tree.value)) {
+        bound = whole;
         best_tree = tree;
         best_pi = pi;
         since_better = 0;
@@ -203,8 +208,9 @@ struct OneTreeSearch {
       std::int64_t norm = 0;
       for (int v = 1; v <= n; ++v) norm += std::int64_t{tree.degree[v] - 2} * (tree.degree[v] - 2);
       if (norm == 0) break;
-      const double target = best_cost == kNoBound ? static_cast<double>(std::abs(tree.value)) / 20 + n
-                                                  : static_cast<double>(best_cost - tree.value);
+      const double guess = static_cast<double>(std::abs(tree.value)) / 20 + kScale * n;
+      const double target =
+          best_cost == kNoBound ? guess : std::min(guess, static_cast<double>(kScale * best_cost - tree.value));
       const auto size = std::max<std::int64_t>(1, std::llround(lambda * target / static_cast<double>(norm)));
       for (int v = 1; v <= n; ++v) pi[v] += size * (tree.degree[v] - 2);
     }
@@ -218,7 +224,7 @@ struct OneTreeSearch {
     bool tour = true;
     for (int v = 1; v <= n; ++v) tour = tour && tree.degree[v] == 2;
     if (tour) {
-      best_cost = tree.value;
+      best_cost = tree.value / kScale;
       best_tour = TourOf(tree);
       return;
     }
@@ -229,7 +235,7 @@ struct OneTreeSearch {
     for (const auto& [u, w] : TreeEdges(tree)) {
       for (const auto& [v, x] : {std::pair{u, w}, std::pair{w, u}}) {
         if (tree.degree[v] <= 2 || At(v, x) != Edge::kFree) continue;
-        const std::int64_t c = std::int64_t{m(v, x)} + pi[v] + pi[x];
+        const std::int64_t c = kScale * m(v, x) + pi[v] + pi[x];
         if (a == 0 || tree.degree[v] > tree.degree[a] || (v == a && c > dearest)) {
           a = v;
           b = x;
@@ -243,7 +249,7 @@ struct OneTreeSearch {
     Set(a, b, Edge::kOut);
     Search(pi, kChildSteps);
     UndoTo(mark);
-    if (best_cost <= tree.value) return;
+    if (kScale * best_cost <= tree.value) return;
     if (!ClosesShortCycle(a, b)) {
       Include(a, b);
       Search(pi, kChildSteps);
