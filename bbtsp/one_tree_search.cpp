@@ -12,8 +12,8 @@ namespace {
 enum class Edge : std::int8_t { kFree, kIn, kOut };
 
 constexpr std::int64_t kNoBound = INT64_MAX;
-constexpr int kRootSteps = 200;
-constexpr int kChildSteps = 30;
+constexpr int kRootSteps = 1000;
+constexpr int kChildSteps = 50;
 // Penalties are whole multiples of 1/kScale of a cost unit: fine enough for
 // small costs, and every bound stays an exact whole number.
 constexpr std::int64_t kScale = 64;
