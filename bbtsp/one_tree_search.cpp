@@ -209,8 +209,7 @@ struct OneTreeSearch {
       for (int v = 1; v <= n; ++v) norm += std::int64_t{tree.degree[v] - 2} * (tree.degree[v] - 2);
       if (norm == 0) break;
       const double guess = static_cast<double>(std::abs(tree.value)) / 20 + kScale * n;
-      const double target =
-          best_cost == kNoBound ? guess : std::min(guess, static_cast<double>(kScale * best_cost - tree.value));
+      const double target = std::min(guess, static_cast<double>(kScale * best_cost - tree.value));
       const auto size = std::max<std::int64_t>(1, std::llround(lambda * target / static_cast<double>(norm)));
       for (int v = 1; v <= n; ++v) pi[v] += size * (tree.degree[v] - 2);
     }
@@ -282,7 +281,21 @@ SearchResult SolveByOneTree(const DistanceMatrix& m, int n, const Tour& start, S
     }
   }
   search.best_cost = StartCost(m, n, start);
-  if (search.best_cost != kNoBound) search.best_tour = start;
+  if (search.best_cost != kNoBound) {
+    search.best_tour = start;
+  } else {
+    // No tour known: any tour costs at most n times the dearest allowed
+    // entry. Above that the penalties of a problem without tours would grow
+    // without end.
+    std::int64_t dearest = INT32_MIN;
+    for (int a = 1; a <= n; ++a) {
+      for (int b = 1; b <= n; ++b) {
+        if (a != b && m(a, b) < kOneTreeForbidden) dearest = std::max<std::int64_t>(dearest, m(a, b));
+      }
+    }
+    if (dearest == INT32_MIN) return SearchResult{};
+    search.best_cost = dearest * n + 1;
+  }
   if (n == 2) {
     search.calls = 1;
   } else {
