@@ -443,5 +443,11 @@ TEST_F(BbtspProgram, OneTreeBoundTakesAHundredNodes) {
   EXPECT_THAT(Read("i.lst"), HasSubstr("Shortest cycle:"));
 }
 
+// A bundled problem proved at its published optimum.
+TEST_F(BbtspProgram, OneTreeBoundProvesEil51) {
+  EXPECT_EQ(Run("", {"--bound", "1tree", "e.lst", "e.sol", TSP_EXAMPLES_DIR "/eil51.dis"}), 0);
+  EXPECT_THAT(Read("e.lst"), HasSubstr("cost = 426\r\n"));
+}
+
 }  // namespace
 }  // namespace tsp
