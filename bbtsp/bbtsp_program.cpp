@@ -8,6 +8,7 @@
 
 #include "bbtsp/branch_and_bound.h"
 #include "bbtsp/negative_row_shift.h"
+#include "bbtsp/one_tree_search.h"
 #include "bbtsp/progress_display.h"
 #include "common/distance_matrix.h"
 #include "common/file_lock.h"
@@ -60,7 +61,7 @@ void ShowUsage(Platform& platform) {
 
 // The three prompts and the opening rules of the list, solutions and data
 // files, with the list-file head.
-void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
+void OpenFiles(BbtspState& st, const std::vector<std::string>& args, const MatrixFormat& format) {
   constexpr int kColumn = 20;
   StartUpDialog dialog(st.platform, st.locks,
                        {{kColumn, 12, kListFileLabel, "list file", true},
@@ -80,7 +81,7 @@ void OpenFiles(BbtspState& st, const std::vector<std::string>& args) {
   const std::string data_name = dialog.Ask().name;
   { TextReader must_exist(data_name, "data file"); }  // a missing data file stops the run here
   st.list->WriteLine(kDataFileLabel + data_name);
-  st.problem = ReadDistanceMatrix(st.platform, data_name, kBbtspMatrix);
+  st.problem = ReadDistanceMatrix(st.platform, data_name, format);
 }
 
 void WriteProblemHead(BbtspState& st) {
@@ -187,6 +188,15 @@ SearchResult CheapestThroughForbidden(const DistanceMatrix& searched, int n, con
   return SolveByBranchAndBound(open, n, kLargest, start, observer);
 }
 
+// The 1-tree search on the matrix as read; a matrix whose every tour takes a
+// forbidden edge has no answer in this mode.
+SearchResult SolveWithOneTree(BbtspState& st) {
+  ProgressDisplay progress(st.platform.screen(), *st.list);
+  SearchResult result = SolveByOneTree(st.problem.matrix, st.problem.n, st.start, progress);
+  if (result.tour.empty()) Refuse(st, "No tour without a forbidden edge");
+  return result;
+}
+
 }  // namespace
 
 int RunBbtsp(Platform& platform, const CommandLine& line) {
@@ -196,10 +206,23 @@ int RunBbtsp(Platform& platform, const CommandLine& line) {
     ShowUsage(platform);
     return kExitUsage;
   }
+  const bool one_tree = options.Has("--bound");
+  if (one_tree && options.values.at("--bound") != "1tree") {
+    EndWithUsageError(UsageErrorLine("bbtsp", "--bound " + options.values.at("--bound") + " is not a bound; the one there is: 1tree"));
+  }
   BbtspState st(platform, options.Has("--wait"));
   ShowTitleBlock(platform, kTitle);
-  OpenFiles(st, args);
+  OpenFiles(st, args, one_tree ? kBbtspOneTreeMatrix : kBbtspMatrix);
   WriteProblemHead(st);
+  if (one_tree) {
+    if (!IsSymmetric(st.problem.matrix, st.problem.n)) {
+      EndWithUsageError(UsageErrorLine("bbtsp", "--bound 1tree takes only symmetric matrices; this one is not"));
+    }
+    ChooseStartTour(st);
+    WaitForStart(platform);
+    Report(st, SolveWithOneTree(st), false);
+    return 0;
+  }
   // The search assumes costs that are not negative, so it works on a copy
   // whose negative rows are lifted; every cost shown or written is one of
   // the matrix as read.

@@ -21,6 +21,8 @@ struct MatrixFormat {
 
 inline constexpr MatrixFormat kWorkbenchMatrix{100, 60, false, 0};
 inline constexpr MatrixFormat kBbtspMatrix{50, 80, true, 1073741823};
+// bbtsp with its 1-tree bound.
+inline constexpr MatrixFormat kBbtspOneTreeMatrix{100, 80, true, 1073741823};
 inline constexpr MatrixFormat kEnumeratMatrix{20, 70, false, 0};
 
 // Fixed capacity x capacity entries, 1-based; row = from-node.

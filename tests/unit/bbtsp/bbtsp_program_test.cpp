@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <filesystem>
@@ -405,6 +406,47 @@ TEST_F(BbtspProgram, NamesThatDifferInTheirLastLetterAreTwoFiles) {
   Write("abcdefgh.di1", kFourNodes);
   EXPECT_EQ(Run("abcdefgh.di2\nabcdefgh.di3\nabcdefgh.di1\n\n"), 0);
   EXPECT_EQ(Read("abcdefgh.di3"), "  1  4  3  2\r\n") << Screen();
+}
+
+// The 1-tree bound: the same head and report, the optimum in the
+// solutions file; an asymmetric matrix is a wrong command line.
+TEST_F(BbtspProgram, OneTreeBoundKeepsTheReportAndRefusesAsymmetricMatrices) {
+  Write("s.dis", kFiveNodes);
+  EXPECT_EQ(Run("", {"--bound", "1tree", "s.lst", "s.sol", "s.dis"}), 0);
+  EXPECT_THAT(Read("s.lst"), HasSubstr("Shortest cycle:\r\n  1  2  3  4  5\r\ncost = 25\r\n"));
+  EXPECT_EQ(Read("s.sol"), "  1  2  3  4  5\r\n");
+  Write("a.dis", kFourNodes);
+  EXPECT_EQ(Run("", {"--bound", "1tree", "a.lst", "a.sol", "a.dis"}), kExitUsage);
+  EXPECT_THAT(tp_->record().reports, testing::Contains(HasSubstr("symmetric")));
+  EXPECT_EQ(Run("", {"--bound", "2tree", "b.lst", "b.sol", "s.dis"}), kExitUsage);
+}
+
+// Up to 100 nodes with the 1-tree bound, 50 without it.
+TEST_F(BbtspProgram, OneTreeBoundTakesAHundredNodes) {
+  // Points on a circle, every third one in turn: the tour goes round it.
+  std::vector<double> x(101), y(101);
+  for (int i = 1; i <= 100; ++i) {
+    const double angle = 2 * 3.14159265358979 * ((i * 3) % 100) / 100;
+    x[i] = 1000 * std::cos(angle);
+    y[i] = 1000 * std::sin(angle);
+  }
+  std::ostringstream dis;
+  dis << "hundred\r\n100\r\n";
+  for (int i = 1; i <= 100; ++i) {
+    for (int j = 1; j <= 100; ++j) dis << std::lround(std::hypot(x[i] - x[j], y[i] - y[j])) << ' ';
+    dis << "\r\n";
+  }
+  Write("h.dis", dis.str());
+  EXPECT_EQ(Run("\n", {"h.lst", "h.sol", "h.dis"}), kExitRefused);
+  EXPECT_THAT(Screen(), HasSubstr("Too many nodes"));
+  EXPECT_EQ(Run("", {"--bound", "1tree", "i.lst", "i.sol", "h.dis"}), 0);
+  EXPECT_THAT(Read("i.lst"), HasSubstr("Shortest cycle:"));
+}
+
+// A bundled problem proved at its published optimum.
+TEST_F(BbtspProgram, OneTreeBoundProvesEil51) {
+  EXPECT_EQ(Run("", {"--bound", "1tree", "e.lst", "e.sol", TSP_EXAMPLES_DIR "/eil51.dis"}), 0);
+  EXPECT_THAT(Read("e.lst"), HasSubstr("cost = 426\r\n"));
 }
 
 }  // namespace
