@@ -16,6 +16,8 @@ packages=(
   mandoc dpkg-dev file
   # scripts/fuzz.sh: clang, and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  # scripts/bench-exact.sh and its driver's test: GLPK's glpsol, the exact peer
+  glpk-utils
 )
 
 missing=()
