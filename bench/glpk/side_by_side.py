@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+from subtour_loop import read_matrix, tour_cost
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 LOOP = os.path.join(HERE, "subtour_loop.py")
@@ -30,21 +32,6 @@ def bundled():
     with open(os.path.join(ROOT, "examples", "tsplib", "README.md")) as f:
         rows = re.findall(r"^\| ([A-Za-z0-9]+) \| ([0-9]+) \| .* \| ([0-9]+) \|$", f.read(), re.M)
     return [(name, int(n), int(opt)) for name, n, opt in rows]
-
-
-def read_dis(path):
-    """The n x n entries of a .dis file the suite wrote (name line, n, entries)."""
-    with open(path, "rb") as f:
-        numbers = [int(v) for v in f.read().split(b"\n", 1)[1].split()]
-    n = numbers[0]
-    return [numbers[1 + i * n:1 + (i + 1) * n] for i in range(n)]
-
-
-def tour_cost(rows, tour):
-    n = len(rows)
-    if sorted(tour) != list(range(1, n + 1)):
-        return None
-    return sum(rows[a - 1][b - 1] for a, b in zip(tour, tour[1:] + tour[:1]))
 
 
 class Command:
@@ -158,11 +145,14 @@ def ratio_text(glpk, tree, cap):
     if glpk.capped and tree.capped:
         return "-"
     if tree.capped:
-        return f"< {glpk.seconds / cap:.2g}x"
+        return f"< {times(glpk.seconds / cap)}"
     if glpk.capped:
-        return f"> {cap / tree.seconds:.2g}x"
-    r = glpk.seconds / tree.seconds
-    return f"{r:.0f}x" if r >= 10 else f"{r:.2g}x"
+        return f"> {times(cap / tree.seconds)}"
+    return times(glpk.seconds / tree.seconds)
+
+
+def times(r):
+    return f"{r:.0f}x" if r >= 10 else f"{r:.1f}x" if r >= 1 else f"{r:.2f}x"
 
 
 def main():
@@ -199,7 +189,7 @@ def main():
                 for tool in (["scatter", "--seed", str(seed), name, str(n), "1000"], ["tspconv", "xy", name]):
                     subprocess.run([os.path.join(bin_dir, tool[0]), *tool[1:]], cwd=work, check=True,
                                    stdout=subprocess.DEVNULL)
-            rows = read_dis(os.path.join(work, name + ".dis"))
+            _, _, rows = read_matrix(os.path.join(work, name + ".dis"))
             tree = bbtsp_command("1tree", bbtsp, ["--bound", "1tree"], name)
             default = bbtsp_command("default", bbtsp, [], name) if n <= DEFAULT_MAX else None
             glpk = Command("glpk", [sys.executable, LOOP, name + ".dis"], [])

@@ -134,6 +134,10 @@ def cycles(n, edges):
 
 
 def tour_cost(rows, tour):
+    """The cost of the closed tour, or None when it is not a tour through
+    every node of the matrix once."""
+    if sorted(tour) != list(range(1, len(rows) + 1)):
+        return None
     return sum(rows[a - 1][b - 1] for a, b in zip(tour, tour[1:] + tour[:1]))
 
 
@@ -154,7 +158,7 @@ def run(path, glpsol):
     cost = tour_cost(rows, tour)
     # The tour is a cycle through every node once, over the chosen edges
     # (cycles() walked them), and costs what glpsol says it does.
-    if sorted(tour) != list(range(1, n + 1)) or cost != round(objective):
+    if cost is None or cost != round(objective):
         raise SolverFailed(f"the tour found costs {cost}, glpsol says {objective}")
     return cost, tour, rounds
 
