@@ -3,7 +3,8 @@
 and the textbook model beside this script (tsp.mod): solve, find the
 cycles of the solution, forbid each one as a subtour, and solve again
 until the solution is one tour. Prints the cost, the tour from node 1 and
-the number of rounds (glpsol runs).
+the number of rounds (glpsol runs). Entries are costs as they stand:
+bbtsp's forbidding entries (1073741823 and above) are just dear edges here.
 
 Exit codes: 0 solved, 1 the matrix refused, 2 a wrong command line,
 3 glpsol missing, failed or without an optimal solution."""
