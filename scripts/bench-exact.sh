@@ -8,10 +8,12 @@
 #   CAP=seconds  the most a command may run (60); RUNS=n timed runs each
 # Arguments, if any, name the instances to run (burma14 rand50 ...).
 set -euo pipefail
+# BBTSP as the caller named it, before the folder changes.
+bbtsp=${BBTSP:+$(realpath -- "$BBTSP")}
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh >&2
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTSP_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target bbtsp scatter tspconv >&2
 exec /usr/bin/python3 bench/glpk/side_by_side.py --bin build/release/bin \
-  ${BBTSP:+--bbtsp "$BBTSP"} --cap "${CAP:-60}" ${RUNS:+--runs "$RUNS"} -- "$@"
+  ${bbtsp:+--bbtsp "$bbtsp"} --cap "${CAP:-60}" ${RUNS:+--runs "$RUNS"} -- "$@"
