@@ -4,8 +4,9 @@ in one run: the 1-tree bound, the default bound (up to DEFAULT_MAX nodes)
 and subtour_loop.py on the bundled symmetric examples and on random
 Euclidean problems made by scatter and tspconv at fixed seeds. Every cost
 is checked (the published optimum, or the solvers' agreement on the
-random ones) and the Markdown table goes to standard output; progress
-and any wrong cost to standard error, which also end with exit code 1.
+random ones). The Markdown table goes to standard output, hyperfine's
+progress to standard error, and so does a wrong cost, which ends the run
+with exit code 1.
 scripts/bench-exact.sh builds the programs and runs this."""
 import argparse
 import json
