@@ -30,18 +30,27 @@ struct OneTree {
   std::int64_t value = 0;  // penalised cost minus twice the penalties, in 1/kScale units
 };
 
+// The nodes 2..n an edge not fixed out may join a node to; fixed out below
+// the root or not, each is checked again.
+struct Neighbours {
+  int count = 0;
+  std::array<int, kCap> node{};
+};
+
 struct OneTreeSearch {
   const DistanceMatrix& m;
   int n;
   SearchObserver& observer;
-  std::vector<Edge> state;          // kCap x kCap, both directions equal
-  std::vector<std::int64_t> scaled;  // kScale x entry, kCap x kCap
-  std::vector<std::int64_t> weight;  // scaled, less kFixedIn when in, kBarred when out
+  std::vector<Edge> state = std::vector<Edge>(kCap * kCap, Edge::kFree);  // both directions equal
+  std::vector<std::int64_t> scaled = std::vector<std::int64_t>(kCap * kCap, 0);  // kScale x entry
+  // scaled, less kFixedIn when in, kBarred when out
+  std::vector<std::int64_t> weight = std::vector<std::int64_t>(kCap * kCap, 0);
+  std::vector<Neighbours> neighbours = std::vector<Neighbours>(kCap);
   NodeInts in_count{};
   int closed = 0;  // nodes with two edges in
-  std::vector<int> trail;  // cells changed, for undo
+  std::vector<int> trail{};  // cells changed, for undo
   std::int64_t best_cost = kNoBound;
-  Tour best_tour;
+  Tour best_tour{};
   std::int64_t calls = 0;
   int depth = 0;
   int max_depth = 0;
@@ -103,43 +112,58 @@ struct OneTreeSearch {
     }
   }
 
+  void ListNeighbours() {
+    for (int a = 2; a <= n; ++a) {
+      Neighbours& near = neighbours[a];
+      near.count = 0;
+      for (int b = 3; b <= n; ++b) {
+        if (At(a, b) != Edge::kOut) near.node[near.count++] = b;
+      }
+    }
+  }
+
   std::int64_t Cost(const Penalties& pi, int a, int b) const { return scaled[Cell(a, b)] + pi[a] + pi[b]; }
 
-  // Prim's method on the weights: an edge fixed in is taken before any free
-  // one, ties go to the lower node, as in the reference.
+  // Prim's method on the edges not fixed out: an edge fixed in is taken
+  // before any free one, ties go to the lower node, as in the reference.
   bool BuildOneTree(const Penalties& pi, OneTree& t) const {
     std::array<std::int64_t, kCap> key;
-    std::array<char, kCap> done{};
+    NodeInts open;  // nodes not yet in the tree, in order
+    int open_count = 0;
+    for (int v = 3; v <= n; ++v) open[open_count++] = v;
     key.fill(kNoBound);
-    t.degree.fill(0);
     t.value = 0;
-    key[2] = 0;
+    std::fill(t.degree.begin(), t.degree.begin() + n + 1, 0);
     int pick = 2;
-    for (int round = 2; round <= n; ++round) {
-      if (round > 2) {
-        pick = 0;
-        std::int64_t low = kNoBound;
-        for (int v = 3; v <= n; ++v) {
-          if (!done[v] && key[v] < low) {
-            low = key[v];
-            pick = v;
-          }
-        }
-        if (pick == 0) return false;
-        t.value += Cost(pi, pick, t.parent[pick]);
-        ++t.degree[pick];
-        ++t.degree[t.parent[pick]];
-      }
-      done[pick] = 1;
-      const std::int64_t* row = &weight[Cell(pick, 0)];
+    while (true) {
       const std::int64_t lift = pi[pick];
-      for (int w = 3; w <= n; ++w) {
+      const std::int64_t* row = &weight[Cell(pick, 0)];
+      const Neighbours& near = neighbours[pick];
+      for (int k = 0; k < near.count; ++k) {
+        const int w = near.node[k];
         const std::int64_t c = row[w] + pi[w] + lift;
-        if (!done[w] && row[w] != kBarred && c < key[w]) {
+        if (c < key[w] && row[w] != kBarred) {
           key[w] = c;
           t.parent[w] = pick;
         }
       }
+      if (open_count == 0) break;
+      int at = 0;
+      std::int64_t low = key[open[0]];
+      for (int k = 1; k < open_count; ++k) {
+        if (key[open[k]] < low) {
+          low = key[open[k]];
+          at = k;
+        }
+      }
+      pick = open[at];
+      if (low == kNoBound) return false;
+      std::copy(open.begin() + at + 1, open.begin() + open_count, open.begin() + at);
+      --open_count;
+      key[pick] = INT64_MIN;  // in the tree: no longer lowered
+      t.value += Cost(pi, pick, t.parent[pick]);
+      ++t.degree[pick];
+      ++t.degree[t.parent[pick]];
     }
     const std::int64_t* row = &weight[Cell(1, 0)];
     int first = 0;
@@ -263,7 +287,10 @@ struct OneTreeSearch {
     }
     observer.OnCall(calls, n - closed, feasible ? bound : kNoBound);
     if (feasible && bound < best_cost) {
-      if (depth == 1) Eliminate(best_tree, best_pi);
+      if (depth == 1) {
+        Eliminate(best_tree, best_pi);
+        ListNeighbours();
+      }
       Branch(best_tree, best_pi);
     }
     --depth;
@@ -313,8 +340,7 @@ SearchResult SolveByOneTree(const DistanceMatrix& m, int n, const Tour& start, S
   const one_tree::FirstBound first = one_tree::FirstBoundOf(m, n, start);
   SearchResult result;
   if (first.none) return result;
-  OneTreeSearch search{m, n, observer, std::vector<Edge>(kCap * kCap, Edge::kFree),
-                       std::vector<std::int64_t>(kCap * kCap, 0), std::vector<std::int64_t>(kCap * kCap, 0)};
+  OneTreeSearch search{m, n, observer};
   search.best_cost = first.cost;
   search.best_tour = first.tour;
   for (int a = 1; a <= n; ++a) {
@@ -323,6 +349,7 @@ SearchResult SolveByOneTree(const DistanceMatrix& m, int n, const Tour& start, S
       search.Mark(a, b, a == b || m(a, b) >= one_tree::kForbidden ? Edge::kOut : Edge::kFree);
     }
   }
+  search.ListNeighbours();
   if (n == 2) {
     search.calls = 1;
   } else {
