@@ -12,6 +12,7 @@ struct LocalSearch {
   const DistanceMatrix& m;
   int n;
   std::vector<int> t;  // 0-based positions, node numbers
+  std::vector<int> seg{}, rest{};  // reused by the or-opt moves
 
   std::int64_t d(int a, int b) const { return m(a, b); }
   int at(int i) const { return t[static_cast<std::size_t>((i % n + n) % n)]; }
@@ -52,14 +53,15 @@ struct LocalSearch {
           const bool forward = d(x, f) + d(l, y) - kept < removed;
           const bool backward = d(x, l) + d(f, y) - kept < removed;
           if (!forward && !backward) continue;
-          std::vector<int> seg, rest;
+          seg.clear();
+          rest.clear();
           for (int s = 0; s < len; ++s) seg.push_back(at(i + s));
           if (!forward) std::reverse(seg.begin(), seg.end());
           for (int s = len; s < n; ++s) {
             rest.push_back(at(i + s));
             if (s == k) rest.insert(rest.end(), seg.begin(), seg.end());
           }
-          t = rest;
+          t.swap(rest);
           return true;
         }
       }

@@ -166,10 +166,10 @@ struct ReferenceSearch {
     for (int a = 1; a <= n; ++a) {
       for (int b = a + 1; b <= n; ++b) {
         if (s[a][b] != Edge::kFree || in_tree[a][b]) continue;
-        EdgeStates with = s;
-        Set(with, a, b, Edge::kIn);
+        Set(s, a, b, Edge::kIn);
         OneTree forced;
-        if (!BuildOneTree(with, pi, forced) || WholeBound(forced.value) >= best_cost) Set(s, a, b, Edge::kOut);
+        const bool cut = !BuildOneTree(s, pi, forced) || WholeBound(forced.value) >= best_cost;
+        Set(s, a, b, cut ? Edge::kOut : Edge::kFree);
       }
     }
   }
