@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "kernels/scan_lanes.h"
+
 namespace tsp {
 namespace {
 
@@ -22,6 +24,33 @@ using Penalties = std::array<std::int64_t, kCap>;
 // both (2^31 x 64 and the steps that aim at a tour's cost).
 constexpr std::int64_t kFixedIn = std::int64_t{1} << 52;
 constexpr std::int64_t kBarred = std::int64_t{1} << 60;
+// Node numbers fit below this, so a key times it plus a node sorts by key
+// first; keys stay below 2^53 in size, far inside 64 bits then.
+constexpr std::int64_t kNodeRange = 128;
+
+// The least of count keys from slot (padded with kNoBound to a whole
+// vector), four lanes at a time where the CPU has AVX2.
+template <typename V>
+[[gnu::always_inline]] inline std::int64_t LeastOf(const std::int64_t* slot, int count) {
+  constexpr int kLanes = sizeof(V) / sizeof(std::int64_t);
+  V low = lanes::Splat<V, std::int64_t>(kNoBound);
+  for (int k = 0; k < count; k += kLanes) {
+    const V x = lanes::Load<V>(slot + k);
+    low = x < low ? x : low;
+  }
+  std::int64_t least = low[0];
+  for (int l = 1; l < kLanes; ++l) least = std::min<std::int64_t>(least, low[l]);
+  return least;
+}
+TSP_TARGET_AVX2 std::int64_t LeastAvx2(const std::int64_t* slot, int count) {
+  return LeastOf<lanes::Vector<std::int64_t, 32>>(slot, count);
+}
+std::int64_t LeastPortable(const std::int64_t* slot, int count) {
+  std::int64_t least = kNoBound;
+  for (int k = 0; k < count; ++k) least = std::min(least, slot[k]);
+  return least;
+}
+constexpr int kSlotPad = 4;
 
 struct OneTree {
   NodeInts parent{};  // tree parent of nodes 3..n (node 2 is the root)
@@ -45,6 +74,7 @@ struct OneTreeSearch {
   std::vector<std::int64_t> scaled = std::vector<std::int64_t>(kCap * kCap, 0);  // kScale x entry
   // scaled, less kFixedIn when in, kBarred when out
   std::vector<std::int64_t> weight = std::vector<std::int64_t>(kCap * kCap, 0);
+  std::int64_t (*least)(const std::int64_t*, int) = lanes::CpuHasAvx2() ? LeastAvx2 : LeastPortable;
   std::vector<Neighbours> neighbours = std::vector<Neighbours>(kCap);
   NodeInts in_count{};
   int closed = 0;  // nodes with two edges in
@@ -127,11 +157,19 @@ struct OneTreeSearch {
   // Prim's method on the edges not fixed out: an edge fixed in is taken
   // before any free one, ties go to the lower node, as in the reference.
   bool BuildOneTree(const Penalties& pi, OneTree& t) const {
-    std::array<std::int64_t, kCap> key;
-    NodeInts open;  // nodes not yet in the tree, in order
+    // The open nodes' keys side by side, each as key x 128 + node: the
+    // least is the lowest key and, among equal keys, the lowest node.
+    std::array<std::int64_t, kCap + kSlotPad> slot;
+    slot.fill(kNoBound);
+    NodeInts who;      // the node of each slot
+    NodeInts slot_of;  // each open node's slot; -1 once in the tree
     int open_count = 0;
-    for (int v = 3; v <= n; ++v) open[open_count++] = v;
-    key.fill(kNoBound);
+    slot_of[1] = slot_of[2] = -1;
+    for (int v = 3; v <= n; ++v) {
+      slot_of[v] = open_count;
+      who[open_count] = v;
+      slot[open_count++] = kNoBound;
+    }
     t.value = 0;
     std::fill(t.degree.begin(), t.degree.begin() + n + 1, 0);
     int pick = 2;
@@ -141,26 +179,25 @@ struct OneTreeSearch {
       const Neighbours& near = neighbours[pick];
       for (int k = 0; k < near.count; ++k) {
         const int w = near.node[k];
-        const std::int64_t c = row[w] + pi[w] + lift;
-        if (c < key[w] && row[w] != kBarred) {
-          key[w] = c;
+        const int at = slot_of[w];
+        if (at < 0 || row[w] == kBarred) continue;
+        const std::int64_t keyed = (row[w] + pi[w] + lift) * kNodeRange + w;
+        if (keyed < slot[at]) {
+          slot[at] = keyed;
           t.parent[w] = pick;
         }
       }
       if (open_count == 0) break;
-      int at = 0;
-      std::int64_t low = key[open[0]];
-      for (int k = 1; k < open_count; ++k) {
-        if (key[open[k]] < low) {
-          low = key[open[k]];
-          at = k;
-        }
-      }
-      pick = open[at];
+      const std::int64_t low = least(slot.data(), open_count);
       if (low == kNoBound) return false;
-      std::copy(open.begin() + at + 1, open.begin() + open_count, open.begin() + at);
+      pick = static_cast<int>(low & (kNodeRange - 1));
+      const int at = slot_of[pick];
       --open_count;
-      key[pick] = INT64_MIN;  // in the tree: no longer lowered
+      slot[at] = slot[open_count];
+      slot[open_count] = kNoBound;
+      who[at] = who[open_count];
+      slot_of[who[at]] = at;
+      slot_of[pick] = -1;
       t.value += Cost(pi, pick, t.parent[pick]);
       ++t.degree[pick];
       ++t.degree[t.parent[pick]];
