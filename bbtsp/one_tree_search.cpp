@@ -348,7 +348,7 @@ struct OneTreeSearch {
       for (const auto& [v, x] : {std::pair{u, w}, std::pair{w, u}}) {
         if (tree.degree[v] <= 2 || At(v, x) != Edge::kFree) continue;
         const std::int64_t c = Cost(pi, v, x);
-        if (a == 0 || tree.degree[v] > tree.degree[a] || (v == a && c > dearest)) {
+        if (a == 0 || tree.degree[v] > tree.degree[a] || (tree.degree[v] == tree.degree[a] && c > dearest)) {
           a = v;
           b = x;
           dearest = c;

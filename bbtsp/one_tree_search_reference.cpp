@@ -222,7 +222,7 @@ struct ReferenceSearch {
       best_tour = TourOf(tree);
       return;
     }
-    // A free tree edge at the node of highest degree, dearest first.
+    // The dearest free tree edge at a node of the highest degree.
     int a = 0;
     int b = 0;
     std::int64_t dearest = 0;
@@ -230,7 +230,7 @@ struct ReferenceSearch {
       for (const auto& [v, x] : {std::pair{u, w}, std::pair{w, u}}) {
         if (tree.degree[v] <= 2 || s[v][x] != Edge::kFree) continue;
         const std::int64_t c = Cost(pi, v, x);
-        if (a == 0 || tree.degree[v] > tree.degree[a] || (v == a && c > dearest)) {
+        if (a == 0 || tree.degree[v] > tree.degree[a] || (tree.degree[v] == tree.degree[a] && c > dearest)) {
           a = v;
           b = x;
           dearest = c;
