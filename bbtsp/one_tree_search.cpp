@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -156,7 +157,8 @@ struct OneTreeSearch {
 
   // Prim's method on the edges not fixed out: an edge fixed in is taken
   // before any free one, ties go to the lower node, as in the reference.
-  bool BuildOneTree(const Penalties& pi, OneTree& t) const {
+  // Not inlined: its arrays would sit in every nested call's frame.
+  [[gnu::noinline]] bool BuildOneTree(const Penalties& pi, OneTree& t) const {
     // The open nodes' keys side by side, each as key x 128 + node: the
     // least is the lowest key and, among equal keys, the lowest node.
     std::array<std::int64_t, kCap + kSlotPad> slot;
@@ -292,12 +294,38 @@ struct OneTreeSearch {
     }
   }
 
-  void Search(Penalties pi, int steps) {
-    ++calls;
-    max_depth = std::max(max_depth, ++depth);
+  // Where a call stands in its branching.
+  enum class Phase { kChoose, kExcluded, kIncluded };
+
+  // One call: its penalties, trees and branching edge. A search may nest
+  // one call per edge, thousands deep at 100 nodes, so the calls are kept
+  // here and run by a loop rather than by recursion.
+  struct Level {
+    Penalties pi;
+    Penalties best_pi;
     OneTree tree;
     OneTree best_tree;
-    Penalties best_pi = pi;
+    Phase phase = Phase::kChoose;
+    int a = 0;
+    int b = 0;
+    std::size_t mark = 0;
+  };
+  std::deque<Level> levels{};
+
+  // A call one level deeper: the ascent from `start` and the progress line.
+  // True when it is to branch; otherwise it is over.
+  bool Enter(const Penalties& start, int steps) {
+    ++calls;
+    max_depth = std::max(max_depth, ++depth);
+    if (static_cast<int>(levels.size()) < depth) levels.emplace_back();
+    Level& level = levels[depth - 1];
+    Penalties& pi = level.pi;
+    OneTree& tree = level.tree;
+    OneTree& best_tree = level.best_tree;
+    Penalties& best_pi = level.best_pi;
+    pi = start;
+    best_pi = pi;
+    best_tree.value = 0;
     std::int64_t bound = -kNoBound;
     one_tree::Ascent ascent;
     bool feasible = true;
@@ -323,23 +351,29 @@ struct OneTreeSearch {
       for (int v = 1; v <= n; ++v) pi[v] += size * (tree.degree[v] - 2);
     }
     observer.OnCall(calls, n - closed, feasible ? bound : kNoBound);
-    if (feasible && bound < best_cost) {
-      if (depth == 1) {
-        Eliminate(best_tree, best_pi);
-        ListNeighbours();
-      }
-      Branch(best_tree, best_pi);
+    if (!feasible || bound >= best_cost) {
+      --depth;
+      return false;
     }
-    --depth;
+    if (depth == 1) {
+      Eliminate(best_tree, best_pi);
+      ListNeighbours();
+    }
+    level.phase = Phase::kChoose;
+    return true;
   }
 
-  void Branch(const OneTree& tree, const Penalties& pi) {
+  // The branching edge of a call that passed its bound: the dearest free
+  // tree edge at a node of the highest degree. False when the tree is a
+  // tour (then the best one) or has no free edge to split.
+  bool Choose(Level& level) {
+    const OneTree& tree = level.best_tree;
     bool tour = true;
     for (int v = 1; v <= n; ++v) tour = tour && tree.degree[v] == 2;
     if (tour) {
       best_cost = tree.value / kScale;
       best_tour = TourOf(tree);
-      return;
+      return false;
     }
     int a = 0;
     int b = 0;
@@ -347,7 +381,7 @@ struct OneTreeSearch {
     ForEachTreeEdge(tree, [&](int u, int w) {
       for (const auto& [v, x] : {std::pair{u, w}, std::pair{w, u}}) {
         if (tree.degree[v] <= 2 || At(v, x) != Edge::kFree) continue;
-        const std::int64_t c = Cost(pi, v, x);
+        const std::int64_t c = Cost(level.best_pi, v, x);
         if (a == 0 || tree.degree[v] > tree.degree[a] || (tree.degree[v] == tree.degree[a] && c > dearest)) {
           a = v;
           b = x;
@@ -355,17 +389,46 @@ struct OneTreeSearch {
         }
       }
     });
-    if (a == 0) return;
+    if (a == 0) return false;
     observer.OnBranch(calls, BranchCell{a, b, dearest});
-    const std::size_t mark = trail.size();
-    Set(a, b, Edge::kOut);
-    Search(pi, one_tree::kChildSteps);
-    UndoTo(mark);
-    if (kScale * best_cost <= tree.value) return;
-    if (!ClosesShortCycle(a, b)) {
-      Include(a, b);
-      Search(pi, one_tree::kChildSteps);
-      UndoTo(mark);
+    level.a = a;
+    level.b = b;
+    level.mark = trail.size();
+    return true;
+  }
+
+  // The depth-first search: each call tries the edge fixed out, then,
+  // unless the best tour now reaches its bound or the edge would close a
+  // short cycle, fixed in; each child starts from its parent's penalties.
+  void Run() {
+    if (!Enter(Penalties{}, one_tree::kRootSteps)) return;
+    while (depth > 0) {
+      Level& level = levels[depth - 1];
+      switch (level.phase) {
+        case Phase::kChoose:
+          if (!Choose(level)) {
+            --depth;
+            break;
+          }
+          level.phase = Phase::kExcluded;
+          Set(level.a, level.b, Edge::kOut);
+          Enter(level.best_pi, one_tree::kChildSteps);
+          break;
+        case Phase::kExcluded:
+          UndoTo(level.mark);
+          if (kScale * best_cost <= level.best_tree.value || ClosesShortCycle(level.a, level.b)) {
+            --depth;
+            break;
+          }
+          level.phase = Phase::kIncluded;
+          Include(level.a, level.b);
+          Enter(level.best_pi, one_tree::kChildSteps);
+          break;
+        case Phase::kIncluded:
+          UndoTo(level.mark);
+          --depth;
+          break;
+      }
     }
   }
 };
@@ -390,7 +453,7 @@ SearchResult SolveByOneTree(const DistanceMatrix& m, int n, const Tour& start, S
   if (n == 2) {
     search.calls = 1;
   } else {
-    search.Search(Penalties{}, one_tree::kRootSteps);
+    search.Run();
   }
   result.tour = search.best_tour;
   result.cost = search.best_tour.empty() ? 0 : search.best_cost;
