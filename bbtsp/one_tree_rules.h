@@ -15,8 +15,18 @@ enum class Edge : std::int8_t { kFree, kIn, kOut };
 inline constexpr std::int64_t kNoBound = INT64_MAX;
 // Entries at or above this forbid the edge: no tour takes it.
 inline constexpr std::int32_t kForbidden = 1073741823;
-inline constexpr int kRootSteps = 1000;
-inline constexpr int kChildSteps = 50;
+
+// How long a call's ascent runs: at most `steps` trees, the step factor
+// halved after `patience` trees in a row that did not raise the bound.
+// The root's ascent is long and patient: on clustered points the penalties
+// must grow far before the bound comes near the optimum. A child starts
+// from its parent's penalties and needs only a short one.
+struct Schedule {
+  int steps;
+  int patience;
+};
+inline constexpr Schedule kRootAscent{3000, 100};
+inline constexpr Schedule kChildAscent{50, 5};
 // Penalties are whole multiples of 1/kScale of a cost unit: fine enough for
 // small costs, and every bound stays an exact whole number.
 inline constexpr std::int64_t kScale = 64;
@@ -24,15 +34,16 @@ inline constexpr std::int64_t kScale = 64;
 // The cost of a tour is whole, so a bound in 1/kScale units rounds up.
 inline std::int64_t WholeBound(std::int64_t value) { return value / kScale + (value % kScale > 0 ? 1 : 0); }
 
-// The step schedule of one call's ascent: the factor halves after five
-// trees in a row that did not raise the bound; a step aims at the best
-// tour's cost, or at a guess when that is far off.
+// The step schedule of one call's ascent: the factor halves after
+// `patience` trees in a row that did not raise the bound; a step aims at
+// the best tour's cost, or at a guess when that is far off.
 struct Ascent {
+  int patience;
   double lambda = 2.0;
   int since_better = 0;
 
   void NoGain() {
-    if (++since_better >= 5) {
+    if (++since_better >= patience) {
       lambda /= 2;
       since_better = 0;
     }

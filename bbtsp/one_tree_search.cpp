@@ -314,7 +314,7 @@ struct OneTreeSearch {
 
   // A call one level deeper: the ascent from `start` and the progress line.
   // True when it is to branch; otherwise it is over.
-  bool Enter(const Penalties& start, int steps) {
+  bool Enter(const Penalties& start, const one_tree::Schedule& schedule) {
     ++calls;
     max_depth = std::max(max_depth, ++depth);
     if (static_cast<int>(levels.size()) < depth) levels.emplace_back();
@@ -327,9 +327,9 @@ struct OneTreeSearch {
     best_pi = pi;
     best_tree.value = 0;
     std::int64_t bound = -kNoBound;
-    one_tree::Ascent ascent;
+    one_tree::Ascent ascent{schedule.patience};
     bool feasible = true;
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < schedule.steps; ++step) {
       if (!BuildOneTree(pi, tree)) {
         feasible = false;
         break;
@@ -401,7 +401,7 @@ struct OneTreeSearch {
   // unless the best tour now reaches its bound or the edge would close a
   // short cycle, fixed in; each child starts from its parent's penalties.
   void Run() {
-    if (!Enter(Penalties{}, one_tree::kRootSteps)) return;
+    if (!Enter(Penalties{}, one_tree::kRootAscent)) return;
     while (depth > 0) {
       Level& level = levels[depth - 1];
       switch (level.phase) {
@@ -412,7 +412,7 @@ struct OneTreeSearch {
           }
           level.phase = Phase::kExcluded;
           Set(level.a, level.b, Edge::kOut);
-          Enter(level.best_pi, one_tree::kChildSteps);
+          Enter(level.best_pi, one_tree::kChildAscent);
           break;
         case Phase::kExcluded:
           UndoTo(level.mark);
@@ -422,7 +422,7 @@ struct OneTreeSearch {
           }
           level.phase = Phase::kIncluded;
           Include(level.a, level.b);
-          Enter(level.best_pi, one_tree::kChildSteps);
+          Enter(level.best_pi, one_tree::kChildAscent);
           break;
         case Phase::kIncluded:
           UndoTo(level.mark);

@@ -174,16 +174,16 @@ struct ReferenceSearch {
     }
   }
 
-  void Search(EdgeStates& s, std::vector<std::int64_t> pi, int steps) {
+  void Search(EdgeStates& s, std::vector<std::int64_t> pi, const one_tree::Schedule& schedule) {
     ++calls;
     max_depth = std::max(max_depth, ++depth);
     OneTree tree;
     OneTree best_tree;
     std::vector<std::int64_t> best_pi = pi;
     std::int64_t bound = -kNoBound;
-    one_tree::Ascent ascent;
+    one_tree::Ascent ascent{schedule.patience};
     bool feasible = true;
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < schedule.steps; ++step) {
       if (!BuildOneTree(s, pi, tree)) {
         feasible = false;
         break;
@@ -241,12 +241,12 @@ struct ReferenceSearch {
     observer.OnBranch(calls, BranchCell{a, b, dearest});
     EdgeStates out = s;
     Set(out, a, b, Edge::kOut);
-    Search(out, pi, one_tree::kChildSteps);
+    Search(out, pi, one_tree::kChildAscent);
     if (kScale * best_cost <= tree.value) return;
     if (!ClosesShortCycle(s, a, b)) {
       EdgeStates in = s;
       Include(in, a, b);
-      Search(in, pi, one_tree::kChildSteps);
+      Search(in, pi, one_tree::kChildAscent);
     }
   }
 };
@@ -268,7 +268,7 @@ SearchResult SolveByOneTreeReference(const DistanceMatrix& m, int n, const Tour&
   if (n == 2) {
     search.calls = 1;
   } else {
-    search.Search(states, std::vector<std::int64_t>(n + 1, 0), one_tree::kRootSteps);
+    search.Search(states, std::vector<std::int64_t>(n + 1, 0), one_tree::kRootAscent);
   }
   result.tour = search.best_tour;
   result.cost = search.best_tour.empty() ? 0 : search.best_cost;
