@@ -27,6 +27,21 @@ Tour FromNodeOne(const Tour& tour, int n) {
 
 }  // namespace
 
+bool Ascent::Take(std::int64_t value) {
+  const std::int64_t whole = WholeBound(value);
+  if (whole > bound || (whole == bound && value > best_value)) {
+    bound = whole;
+    best_value = value;
+    since_better = 0;
+    return true;
+  }
+  if (++since_better >= patience) {
+    lambda /= 2;
+    since_better = 0;
+  }
+  return false;
+}
+
 std::int64_t Ascent::Step(std::int64_t value, std::int64_t best_cost, int n, std::int64_t norm) const {
   const double guess = static_cast<double>(std::abs(value)) / 20 + static_cast<double>(kScale * n);
   const double target = std::min(guess, static_cast<double>(kScale * best_cost - value));
@@ -59,6 +74,24 @@ FirstBound FirstBoundOf(const DistanceMatrix& m, int n, const Tour& start) {
   first.none = dearest == INT32_MIN;
   first.cost = dearest * n + 1;
   return first;
+}
+
+Tour TourOfEdges(const std::vector<std::pair<int, int>>& edges, int n, int first) {
+  std::vector<std::vector<int>> adj(n + 1);
+  for (const auto& [u, w] : edges) {
+    adj[u].push_back(w);
+    adj[w].push_back(u);
+  }
+  Tour tour{0, 1};
+  int prev = 1;
+  int at = first;
+  while (at != 1) {
+    tour.push_back(at);
+    const int next = adj[at][0] == prev ? adj[at][1] : adj[at][0];
+    prev = at;
+    at = next;
+  }
+  return tour;
 }
 
 void CheckArguments(const DistanceMatrix& m, int n, const Tour& start) {

@@ -126,23 +126,6 @@ struct OneTreeSearch {
     }
   }
 
-  bool ClosesShortCycle(int a, int b) const {
-    int prev = a;
-    int at = b;
-    int edges = 1;
-    while (true) {
-      int next = 0;
-      for (int w = 1; w <= n && next == 0; ++w) {
-        if (w != prev && w != at && At(at, w) == Edge::kIn) next = w;
-      }
-      if (next == 0) return false;
-      ++edges;
-      if (next == a) return edges < n;
-      prev = at;
-      at = next;
-    }
-  }
-
   void ListNeighbours() {
     for (int a = 2; a <= n; ++a) {
       Neighbours& near = neighbours[a];
@@ -232,21 +215,9 @@ struct OneTreeSearch {
   }
 
   Tour TourOf(const OneTree& t) const {
-    std::array<std::array<int, 2>, kCap> adj{};
-    ForEachTreeEdge(t, [&](int u, int w) {
-      adj[u][adj[u][0] == 0 ? 0 : 1] = w;
-      adj[w][adj[w][0] == 0 ? 0 : 1] = u;
-    });
-    Tour tour{0, 1};
-    int prev = 1;
-    int at = t.ends[0];
-    while (at != 1) {
-      tour.push_back(at);
-      const int next = adj[at][0] == prev ? adj[at][1] : adj[at][0];
-      prev = at;
-      at = next;
-    }
-    return tour;
+    std::vector<std::pair<int, int>> edges;
+    ForEachTreeEdge(t, [&](int u, int w) { edges.emplace_back(u, w); });
+    return one_tree::TourOfEdges(edges, n, t.ends[0]);
   }
 
   // The cheapest 1-tree holding a free edge (a, b) outside the tree is the
@@ -325,8 +296,6 @@ struct OneTreeSearch {
     Penalties& best_pi = level.best_pi;
     pi = start;
     best_pi = pi;
-    best_tree.value = 0;
-    std::int64_t bound = -kNoBound;
     one_tree::Ascent ascent{schedule.patience};
     bool feasible = true;
     for (int step = 0; step < schedule.steps; ++step) {
@@ -334,22 +303,13 @@ struct OneTreeSearch {
         feasible = false;
         break;
       }
-      const std::int64_t whole = WholeBound(tree.value);
-      if (whole > bound || (whole == bound && tree.value > best_tree.value)) {
-        bound = whole;
+      if (ascent.Take(tree.value)) {
         best_tree = tree;
         best_pi = pi;
-        ascent.Gain();
-      } else {
-        ascent.NoGain();
       }
-      if (bound >= best_cost) break;
-      std::int64_t norm = 0;
-      for (int v = 1; v <= n; ++v) norm += std::int64_t{tree.degree[v] - 2} * (tree.degree[v] - 2);
-      if (norm == 0) break;
-      const std::int64_t size = ascent.Step(tree.value, best_cost, n, norm);
-      for (int v = 1; v <= n; ++v) pi[v] += size * (tree.degree[v] - 2);
+      if (ascent.bound >= best_cost || !ascent.Move(tree.degree, n, tree.value, best_cost, pi)) break;
     }
+    const std::int64_t bound = ascent.bound;
     observer.OnCall(calls, n - closed, feasible ? bound : kNoBound);
     if (!feasible || bound >= best_cost) {
       --depth;
@@ -416,7 +376,7 @@ struct OneTreeSearch {
           break;
         case Phase::kExcluded:
           UndoTo(level.mark);
-          if (kScale * best_cost <= level.best_tree.value || ClosesShortCycle(level.a, level.b)) {
+          if (kScale * best_cost <= level.best_tree.value || one_tree::ClosesShortCycle(level.a, level.b, n, [&](int x, int y) { return At(x, y) == Edge::kIn; })) {
             --depth;
             break;
           }

@@ -53,24 +53,6 @@ struct ReferenceSearch {
     }
   }
 
-  // Whether fixing (a, b) in closes a cycle of fewer than n edges in.
-  bool ClosesShortCycle(const EdgeStates& s, int a, int b) const {
-    int prev = a;
-    int at = b;
-    int edges = 1;
-    while (true) {
-      int next = 0;
-      for (int w = 1; w <= n && next == 0; ++w) {
-        if (w != prev && w != at && s[at][w] == Edge::kIn) next = w;
-      }
-      if (next == 0) return false;
-      ++edges;
-      if (next == a) return edges < n;
-      prev = at;
-      at = next;
-    }
-  }
-
   std::int64_t Cost(const std::vector<std::int64_t>& pi, int a, int b) const {
     return kScale * m(a, b) + pi[a] + pi[b];
   }
@@ -139,24 +121,6 @@ struct ReferenceSearch {
     return edges;
   }
 
-  // The tour a 1-tree of degrees all 2 is, from node 1.
-  Tour TourOf(const OneTree& t) const {
-    std::vector<std::vector<int>> adj(n + 1);
-    for (const auto& [u, w] : TreeEdges(t)) {
-      adj[u].push_back(w);
-      adj[w].push_back(u);
-    }
-    Tour tour{0, 1};
-    int prev = 1;
-    int at = t.ends[0];
-    while (at != 1) {
-      tour.push_back(at);
-      const int next = adj[at][0] == prev ? adj[at][1] : adj[at][0];
-      prev = at;
-      at = next;
-    }
-    return tour;
-  }
 
   // Every free edge outside the root's tree whose 1-tree, built with the
   // edge fixed in, is not below the best tour is fixed out.
@@ -180,7 +144,6 @@ struct ReferenceSearch {
     OneTree tree;
     OneTree best_tree;
     std::vector<std::int64_t> best_pi = pi;
-    std::int64_t bound = -kNoBound;
     one_tree::Ascent ascent{schedule.patience};
     bool feasible = true;
     for (int step = 0; step < schedule.steps; ++step) {
@@ -188,22 +151,13 @@ struct ReferenceSearch {
         feasible = false;
         break;
       }
-      const std::int64_t whole = WholeBound(tree.value);
-      if (whole > bound || (whole == bound && tree.value > best_tree.value)) {
-        bound = whole;
+      if (ascent.Take(tree.value)) {
         best_tree = tree;
         best_pi = pi;
-        ascent.Gain();
-      } else {
-        ascent.NoGain();
       }
-      if (bound >= best_cost) break;
-      std::int64_t norm = 0;
-      for (int v = 1; v <= n; ++v) norm += std::int64_t{tree.degree[v] - 2} * (tree.degree[v] - 2);
-      if (norm == 0) break;
-      const std::int64_t size = ascent.Step(tree.value, best_cost, n, norm);
-      for (int v = 1; v <= n; ++v) pi[v] += size * (tree.degree[v] - 2);
+      if (ascent.bound >= best_cost || !ascent.Move(tree.degree, n, tree.value, best_cost, pi)) break;
     }
+    const std::int64_t bound = ascent.bound;
     int closed = 0;
     for (int v = 1; v <= n; ++v) closed += InCount(s, v) == 2 ? 1 : 0;
     observer.OnCall(calls, n - closed, feasible ? bound : kNoBound);
@@ -219,7 +173,7 @@ struct ReferenceSearch {
     for (int v = 1; v <= n; ++v) tour = tour && tree.degree[v] == 2;
     if (tour) {
       best_cost = tree.value / kScale;
-      best_tour = TourOf(tree);
+      best_tour = one_tree::TourOfEdges(TreeEdges(tree), n, tree.ends[0]);
       return;
     }
     // The dearest free tree edge at a node of the highest degree.
@@ -243,7 +197,7 @@ struct ReferenceSearch {
     Set(out, a, b, Edge::kOut);
     Search(out, pi, one_tree::kChildAscent);
     if (kScale * best_cost <= tree.value) return;
-    if (!ClosesShortCycle(s, a, b)) {
+    if (!one_tree::ClosesShortCycle(a, b, n, [&](int x, int y) { return s[x][y] == Edge::kIn; })) {
       EdgeStates in = s;
       Include(in, a, b);
       Search(in, pi, one_tree::kChildAscent);
