@@ -16,7 +16,6 @@
 namespace tsp {
 
 inline constexpr int kOneTreeMaxNodes = 100;
-inline constexpr std::int32_t kOneTreeForbidden = one_tree::kForbidden;
 
 // Finds a cheapest tour of the symmetric n-node matrix (2 <= n <= 100) that
 // avoids forbidden edges, starting from `start` (a permutation of 1..n in
