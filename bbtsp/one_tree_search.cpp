@@ -1,149 +1,206 @@
 #include "bbtsp/one_tree_search.h"
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
+#include <array>
+#include <deque>
 #include <utility>
 #include <vector>
+
+#include "kernels/scan_lanes.h"
 
 namespace tsp {
 namespace {
 
-enum class Edge : std::int8_t { kFree, kIn, kOut };
+using one_tree::Edge;
+using one_tree::kNoBound;
+using one_tree::kScale;
+using one_tree::WholeBound;
 
-constexpr std::int64_t kNoBound = INT64_MAX;
-constexpr int kRootSteps = 1000;
-constexpr int kChildSteps = 50;
-// Penalties are whole multiples of 1/kScale of a cost unit: fine enough for
-// small costs, and every bound stays an exact whole number.
-constexpr std::int64_t kScale = 64;
+constexpr int kCap = kOneTreeMaxNodes + 1;
+using NodeInts = std::array<int, kCap>;
+using Penalties = std::array<std::int64_t, kCap>;
 
-// A 1-tree: node 1 joined by two edges to a spanning tree of nodes 2..n.
+// An edge fixed in weighs kFixedIn less and so comes before every free
+// one; an edge fixed out weighs kBarred. Costs and penalties stay far below
+// both (2^31 x 64 and the steps that aim at a tour's cost).
+constexpr std::int64_t kFixedIn = std::int64_t{1} << 52;
+constexpr std::int64_t kBarred = std::int64_t{1} << 60;
+// Node numbers fit below this, so a key times it plus a node sorts by key
+// first; keys stay below 2^53 in size, far inside 64 bits then.
+constexpr std::int64_t kNodeRange = 128;
+
+// The least of count keys from slot (padded with kNoBound to a whole
+// vector), four lanes at a time where the CPU has AVX2.
+template <typename V>
+[[gnu::always_inline]] inline std::int64_t LeastOf(const std::int64_t* slot, int count) {
+  constexpr int kLanes = sizeof(V) / sizeof(std::int64_t);
+  V low = lanes::Splat<V, std::int64_t>(kNoBound);
+  for (int k = 0; k < count; k += kLanes) {
+    const V x = lanes::Load<V>(slot + k);
+    low = x < low ? x : low;
+  }
+  std::int64_t least = low[0];
+  for (int l = 1; l < kLanes; ++l) least = std::min<std::int64_t>(least, low[l]);
+  return least;
+}
+TSP_TARGET_AVX2 std::int64_t LeastAvx2(const std::int64_t* slot, int count) {
+  return LeastOf<lanes::Vector<std::int64_t, 32>>(slot, count);
+}
+std::int64_t LeastPortable(const std::int64_t* slot, int count) {
+  std::int64_t least = kNoBound;
+  for (int k = 0; k < count; ++k) least = std::min(least, slot[k]);
+  return least;
+}
+constexpr int kSlotPad = 4;
+
 struct OneTree {
-  std::vector<int> parent;  // tree parent of nodes 3..n (node 2 is the root); node 1's ends in ends
+  NodeInts parent{};  // tree parent of nodes 3..n (node 2 is the root)
   int ends[2] = {0, 0};
-  std::vector<int> degree;
+  NodeInts degree{};
   std::int64_t value = 0;  // penalised cost minus twice the penalties, in 1/kScale units
+};
+
+// The nodes 2..n an edge not fixed out may join a node to; fixed out below
+// the root or not, each is checked again.
+struct Neighbours {
+  int count = 0;
+  std::array<int, kCap> node{};
 };
 
 struct OneTreeSearch {
   const DistanceMatrix& m;
   int n;
   SearchObserver& observer;
-  std::vector<Edge> state;   // (n + 1) x (n + 1), both directions kept equal
-  std::vector<int> in_count;  // edges fixed in at each node
-  std::vector<int> trail;     // cells changed, for undo
+  std::vector<Edge> state = std::vector<Edge>(kCap * kCap, Edge::kFree);  // both directions equal
+  std::vector<std::int64_t> scaled = std::vector<std::int64_t>(kCap * kCap, 0);  // kScale x entry
+  // scaled, less kFixedIn when in, kBarred when out
+  std::vector<std::int64_t> weight = std::vector<std::int64_t>(kCap * kCap, 0);
+  std::int64_t (*least)(const std::int64_t*, int) = lanes::CpuHasAvx2() ? LeastAvx2 : LeastPortable;
+  std::vector<Neighbours> neighbours = std::vector<Neighbours>(kCap);
+  NodeInts in_count{};
+  int closed = 0;  // nodes with two edges in
+  std::vector<int> trail{};  // cells changed, for undo
   std::int64_t best_cost = kNoBound;
-  Tour best_tour;
+  Tour best_tour{};
   std::int64_t calls = 0;
   int depth = 0;
   int max_depth = 0;
 
-  Edge& At(int a, int b) { return state[static_cast<std::size_t>(a) * (n + 1) + b]; }
+  static std::size_t Cell(int a, int b) { return static_cast<std::size_t>(a) * kCap + b; }
+  Edge At(int a, int b) const { return state[Cell(a, b)]; }
+
+  void Mark(int a, int b, Edge e) {
+    const std::int64_t w = e == Edge::kOut ? kBarred : scaled[Cell(a, b)] - (e == Edge::kIn ? kFixedIn : 0);
+    state[Cell(a, b)] = state[Cell(b, a)] = e;
+    weight[Cell(a, b)] = weight[Cell(b, a)] = w;
+  }
 
   void Set(int a, int b, Edge e) {
-    At(a, b) = e;
-    At(b, a) = e;
-    trail.push_back(a * (n + 1) + b);
+    Mark(a, b, e);
+    trail.push_back(a * kCap + b);
   }
 
   void UndoTo(std::size_t mark) {
     while (trail.size() > mark) {
       const int cell = trail.back();
       trail.pop_back();
-      const int a = cell / (n + 1);
-      const int b = cell % (n + 1);
+      const int a = cell / kCap;
+      const int b = cell % kCap;
       if (At(a, b) == Edge::kIn) {
+        closed -= (in_count[a] == 2) + (in_count[b] == 2);
         --in_count[a];
         --in_count[b];
       }
-      At(a, b) = Edge::kFree;
-      At(b, a) = Edge::kFree;
+      Mark(a, b, Edge::kFree);
     }
   }
 
-  // Fixes the edge in; a node with two edges in loses all its free ones.
   void Include(int a, int b) {
     Set(a, b, Edge::kIn);
-    ++in_count[a];
-    ++in_count[b];
     for (int v : {a, b}) {
-      if (in_count[v] != 2) continue;
+      if (++in_count[v] != 2) continue;
+      ++closed;
       for (int w = 1; w <= n; ++w) {
         if (w != v && At(v, w) == Edge::kFree) Set(v, w, Edge::kOut);
       }
     }
   }
 
-  // Whether fixing (a, b) in closes a cycle of fewer than n edges in.
-  bool ClosesShortCycle(int a, int b) {
-    int prev = a;
-    int at = b;
-    int edges = 1;
-    while (true) {
-      int next = 0;
-      for (int w = 1; w <= n && next == 0; ++w) {
-        if (w != prev && w != at && At(at, w) == Edge::kIn) next = w;
+  void ListNeighbours() {
+    for (int a = 2; a <= n; ++a) {
+      Neighbours& near = neighbours[a];
+      near.count = 0;
+      for (int b = 3; b <= n; ++b) {
+        if (At(a, b) != Edge::kOut) near.node[near.count++] = b;
       }
-      if (next == 0) return false;
-      ++edges;
-      if (next == a) return edges < n;
-      prev = at;
-      at = next;
     }
   }
 
-  // The cheapest 1-tree under the penalties that holds every edge fixed in
-  // (those come first) and none fixed out; false when none exists.
-  bool BuildOneTree(const std::vector<std::int64_t>& pi, OneTree& t) {
-    auto cost = [&](int a, int b) { return kScale * m(a, b) + pi[a] + pi[b]; };
-    t.parent.assign(n + 1, 0);
-    t.degree.assign(n + 1, 0);
+  std::int64_t Cost(const Penalties& pi, int a, int b) const { return scaled[Cell(a, b)] + pi[a] + pi[b]; }
+
+  // Prim's method on the edges not fixed out: an edge fixed in is taken
+  // before any free one, ties go to the lower node, as in the reference.
+  // Not inlined: its arrays would sit in every nested call's frame.
+  [[gnu::noinline]] bool BuildOneTree(const Penalties& pi, OneTree& t) const {
+    // The open nodes' keys side by side, each as key x 128 + node: the
+    // least is the lowest key and, among equal keys, the lowest node.
+    std::array<std::int64_t, kCap + kSlotPad> slot;
+    slot.fill(kNoBound);
+    NodeInts who;      // the node of each slot
+    NodeInts slot_of;  // each open node's slot; -1 once in the tree
+    int open_count = 0;
+    slot_of[1] = slot_of[2] = -1;
+    for (int v = 3; v <= n; ++v) {
+      slot_of[v] = open_count;
+      who[open_count] = v;
+      slot[open_count++] = kNoBound;
+    }
     t.value = 0;
-    std::vector<char> done(n + 1, 0);
-    std::vector<std::int64_t> key(n + 1, kNoBound);
-    std::vector<char> forced(n + 1, 0);
-    key[2] = 0;
-    for (int round = 2; round <= n; ++round) {
-      int pick = 0;
-      for (int v = 2; v <= n; ++v) {
-        if (done[v] || key[v] == kNoBound) continue;
-        if (pick == 0 || forced[v] > forced[pick] || (forced[v] == forced[pick] && key[v] < key[pick])) pick = v;
-      }
-      if (pick == 0) return false;
-      done[pick] = 1;
-      if (pick != 2) {
-        t.value += key[pick];
-        ++t.degree[pick];
-        ++t.degree[t.parent[pick]];
-      }
-      for (int w = 2; w <= n; ++w) {
-        if (done[w] || At(pick, w) == Edge::kOut) continue;
-        const bool in = At(pick, w) == Edge::kIn;
-        const std::int64_t c = cost(pick, w);
-        if (in > forced[w] || (in == forced[w] && c < key[w])) {
-          key[w] = c;
-          forced[w] = in;
+    std::fill(t.degree.begin(), t.degree.begin() + n + 1, 0);
+    int pick = 2;
+    while (true) {
+      const std::int64_t lift = pi[pick];
+      const std::int64_t* row = &weight[Cell(pick, 0)];
+      const Neighbours& near = neighbours[pick];
+      for (int k = 0; k < near.count; ++k) {
+        const int w = near.node[k];
+        const int at = slot_of[w];
+        if (at < 0 || row[w] == kBarred) continue;
+        const std::int64_t keyed = (row[w] + pi[w] + lift) * kNodeRange + w;
+        if (keyed < slot[at]) {
+          slot[at] = keyed;
           t.parent[w] = pick;
         }
       }
+      if (open_count == 0) break;
+      const std::int64_t low = least(slot.data(), open_count);
+      if (low == kNoBound) return false;
+      pick = static_cast<int>(low & (kNodeRange - 1));
+      const int at = slot_of[pick];
+      --open_count;
+      slot[at] = slot[open_count];
+      slot[open_count] = kNoBound;
+      who[at] = who[open_count];
+      slot_of[who[at]] = at;
+      slot_of[pick] = -1;
+      t.value += Cost(pi, pick, t.parent[pick]);
+      ++t.degree[pick];
+      ++t.degree[t.parent[pick]];
     }
-    // Node 1: its edges fixed in, then its cheapest free ones.
-    int found = 0;
-    for (bool in : {true, false}) {
-      while (found < 2) {
-        int pick = 0;
-        for (int w = 2; w <= n; ++w) {
-          if (At(1, w) != (in ? Edge::kIn : Edge::kFree) || (found == 1 && w == t.ends[0])) continue;
-          if (pick == 0 || cost(1, w) < cost(1, pick)) pick = w;
-        }
-        if (pick == 0) break;
-        t.ends[found++] = pick;
-      }
+    const std::int64_t* row = &weight[Cell(1, 0)];
+    int first = 0;
+    for (int w = 2; w <= n; ++w) {
+      if (row[w] != kBarred && (first == 0 || row[w] + pi[w] < row[first] + pi[first])) first = w;
     }
-    if (found < 2) return false;
+    int second = 0;
+    for (int w = 2; w <= n; ++w) {
+      if (w != first && row[w] != kBarred && (second == 0 || row[w] + pi[w] < row[second] + pi[second])) second = w;
+    }
+    if (second == 0) return false;
+    t.ends[0] = first;
+    t.ends[1] = second;
     for (int w : t.ends) {
-      t.value += cost(1, w);
+      t.value += Cost(pi, 1, w);
       ++t.degree[w];
     }
     t.degree[1] = 2;
@@ -151,157 +208,213 @@ struct OneTreeSearch {
     return true;
   }
 
-  // Every edge of the 1-tree.
-  std::vector<std::pair<int, int>> TreeEdges(const OneTree& t) const {
-    std::vector<std::pair<int, int>> edges;
-    for (int v = 3; v <= n; ++v) edges.emplace_back(v, t.parent[v]);
-    for (int w : t.ends) edges.emplace_back(1, w);
-    return edges;
+  template <typename Visit>
+  void ForEachTreeEdge(const OneTree& t, Visit visit) const {
+    for (int v = 3; v <= n; ++v) visit(v, t.parent[v]);
+    for (int w : t.ends) visit(1, w);
   }
 
-  // The tour a 1-tree of degrees all 2 is, from node 1.
   Tour TourOf(const OneTree& t) const {
+    std::vector<std::pair<int, int>> edges;
+    ForEachTreeEdge(t, [&](int u, int w) { edges.emplace_back(u, w); });
+    return one_tree::TourOfEdges(edges, n, t.ends[0]);
+  }
+
+  // The cheapest 1-tree holding a free edge (a, b) outside the tree is the
+  // tree plus the edge less the dearest edge on the tree's path between a
+  // and b (for node 1: less its dearer end); edges whose such bound is not
+  // below the best tour are fixed out.
+  void Eliminate(const OneTree& tree, const Penalties& pi) {
     std::vector<std::vector<int>> adj(n + 1);
-    for (const auto& [u, w] : TreeEdges(t)) {
+    ForEachTreeEdge(tree, [&](int u, int w) {
+      if (u == 1) return;
       adj[u].push_back(w);
       adj[w].push_back(u);
+    });
+    const std::int64_t dearer_end = std::max(Cost(pi, 1, tree.ends[0]), Cost(pi, 1, tree.ends[1]));
+    std::vector<std::int64_t> dearest(n + 1);
+    std::vector<int> stack;
+    auto cut = [&](int a, int b, std::int64_t replaced) {
+      if (At(a, b) == Edge::kFree && WholeBound(tree.value + Cost(pi, a, b) - replaced) >= best_cost) {
+        Set(a, b, Edge::kOut);
+      }
+    };
+    for (int a = 2; a <= n; ++a) {
+      // The dearest edge on the path from a to every node, by a walk of the tree.
+      std::fill(dearest.begin(), dearest.end(), -kNoBound);
+      dearest[a] = 0;
+      stack.assign(1, a);
+      std::vector<char> seen(n + 1, 0);
+      seen[a] = 1;
+      while (!stack.empty()) {
+        const int u = stack.back();
+        stack.pop_back();
+        for (int w : adj[u]) {
+          if (seen[w]) continue;
+          seen[w] = 1;
+          dearest[w] = u == a ? Cost(pi, u, w) : std::max(dearest[u], Cost(pi, u, w));
+          stack.push_back(w);
+        }
+      }
+      for (int b = a + 1; b <= n; ++b) {
+        if (tree.parent[a] != b && tree.parent[b] != a) cut(a, b, dearest[b]);
+      }
     }
-    Tour tour{0, 1};  // 1-based, as every tour
-    int prev = 1;
-    int at = t.ends[0];
-    while (at != 1) {
-      tour.push_back(at);
-      const int next = adj[at][0] == prev ? adj[at][1] : adj[at][0];
-      prev = at;
-      at = next;
+    for (int b = 2; b <= n; ++b) {
+      if (b != tree.ends[0] && b != tree.ends[1]) cut(1, b, dearer_end);
     }
-    return tour;
   }
 
-  void Search(std::vector<std::int64_t> pi, int steps) {
-    ++calls;
-    max_depth = std::max(max_depth, ++depth);
+  // Where a call stands in its branching.
+  enum class Phase { kChoose, kExcluded, kIncluded };
+
+  // One call: its penalties, trees and branching edge. A search may nest
+  // one call per edge, thousands deep at 100 nodes, so the calls are kept
+  // here and run by a loop rather than by recursion.
+  struct Level {
+    Penalties pi;
+    Penalties best_pi;
     OneTree tree;
     OneTree best_tree;
-    std::vector<std::int64_t> best_pi = pi;
-    std::int64_t bound = -kNoBound;
-    double lambda = 2.0;
-    int since_better = 0;
+    Phase phase = Phase::kChoose;
+    int a = 0;
+    int b = 0;
+    std::size_t mark = 0;
+  };
+  std::deque<Level> levels{};
+
+  // A call one level deeper: the ascent from `start` and the progress line.
+  // True when it is to branch; otherwise it is over.
+  bool Enter(const Penalties& start, const one_tree::Schedule& schedule) {
+    ++calls;
+    max_depth = std::max(max_depth, ++depth);
+    if (static_cast<int>(levels.size()) < depth) levels.emplace_back();
+    Level& level = levels[depth - 1];
+    Penalties& pi = level.pi;
+    OneTree& tree = level.tree;
+    OneTree& best_tree = level.best_tree;
+    Penalties& best_pi = level.best_pi;
+    pi = start;
+    best_pi = pi;
+    one_tree::Ascent ascent{schedule.patience};
     bool feasible = true;
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < schedule.steps; ++step) {
       if (!BuildOneTree(pi, tree)) {
         feasible = false;
         break;
       }
-      // The cost of a tour is whole, so the bound rounds up.
-      const std::int64_t whole = tree.value / kScale + (tree.value % kScale > 0 ? 1 : 0);
-      if (whole > bound || (whole == bound && tree.value > best_tree.value)) {
-        bound = whole;
+      if (ascent.Take(tree.value)) {
         best_tree = tree;
         best_pi = pi;
-        since_better = 0;
-      } else if (++since_better >= 5) {
-        lambda /= 2;
-        since_better = 0;
       }
-      if (bound >= best_cost) break;
-      std::int64_t norm = 0;
-      for (int v = 1; v <= n; ++v) norm += std::int64_t{tree.degree[v] - 2} * (tree.degree[v] - 2);
-      if (norm == 0) break;
-      const double guess = static_cast<double>(std::abs(tree.value)) / 20 + kScale * n;
-      const double target = std::min(guess, static_cast<double>(kScale * best_cost - tree.value));
-      const auto size = std::max<std::int64_t>(1, std::llround(lambda * target / static_cast<double>(norm)));
-      for (int v = 1; v <= n; ++v) pi[v] += size * (tree.degree[v] - 2);
+      if (ascent.bound >= best_cost || !ascent.Move(tree.degree, n, tree.value, best_cost, pi)) break;
     }
-    observer.OnCall(calls, n - static_cast<int>(std::count(in_count.begin(), in_count.end(), 2)),
-                    feasible ? bound : kNoBound);
-    if (feasible && bound < best_cost) Branch(best_tree, best_pi);
-    --depth;
+    const std::int64_t bound = ascent.bound;
+    observer.OnCall(calls, n - closed, feasible ? bound : kNoBound);
+    if (!feasible || bound >= best_cost) {
+      --depth;
+      return false;
+    }
+    if (depth == 1) {
+      Eliminate(best_tree, best_pi);
+      ListNeighbours();
+    }
+    level.phase = Phase::kChoose;
+    return true;
   }
 
-  void Branch(const OneTree& tree, const std::vector<std::int64_t>& pi) {
+  // The branching edge of a call that passed its bound: the dearest free
+  // tree edge at a node of the highest degree. False when the tree is a
+  // tour (then the best one) or has no free edge to split.
+  bool Choose(Level& level) {
+    const OneTree& tree = level.best_tree;
     bool tour = true;
     for (int v = 1; v <= n; ++v) tour = tour && tree.degree[v] == 2;
     if (tour) {
       best_cost = tree.value / kScale;
       best_tour = TourOf(tree);
-      return;
+      return false;
     }
-    // A free tree edge at the node of highest degree, dearest first.
     int a = 0;
     int b = 0;
     std::int64_t dearest = 0;
-    for (const auto& [u, w] : TreeEdges(tree)) {
+    ForEachTreeEdge(tree, [&](int u, int w) {
       for (const auto& [v, x] : {std::pair{u, w}, std::pair{w, u}}) {
         if (tree.degree[v] <= 2 || At(v, x) != Edge::kFree) continue;
-        const std::int64_t c = kScale * m(v, x) + pi[v] + pi[x];
-        if (a == 0 || tree.degree[v] > tree.degree[a] || (v == a && c > dearest)) {
+        const std::int64_t c = Cost(level.best_pi, v, x);
+        if (a == 0 || tree.degree[v] > tree.degree[a] || (tree.degree[v] == tree.degree[a] && c > dearest)) {
           a = v;
           b = x;
           dearest = c;
         }
       }
-    }
-    if (a == 0) return;  // every edge fixed: nothing left to split
+    });
+    if (a == 0) return false;
     observer.OnBranch(calls, BranchCell{a, b, dearest});
-    const std::size_t mark = trail.size();
-    Set(a, b, Edge::kOut);
-    Search(pi, kChildSteps);
-    UndoTo(mark);
-    if (kScale * best_cost <= tree.value) return;
-    if (!ClosesShortCycle(a, b)) {
-      Include(a, b);
-      Search(pi, kChildSteps);
-      UndoTo(mark);
+    level.a = a;
+    level.b = b;
+    level.mark = trail.size();
+    return true;
+  }
+
+  // The depth-first search: each call tries the edge fixed out, then,
+  // unless the best tour now reaches its bound or the edge would close a
+  // short cycle, fixed in; each child starts from its parent's penalties.
+  void Run() {
+    if (!Enter(Penalties{}, one_tree::kRootAscent)) return;
+    while (depth > 0) {
+      Level& level = levels[depth - 1];
+      switch (level.phase) {
+        case Phase::kChoose:
+          if (!Choose(level)) {
+            --depth;
+            break;
+          }
+          level.phase = Phase::kExcluded;
+          Set(level.a, level.b, Edge::kOut);
+          Enter(level.best_pi, one_tree::kChildAscent);
+          break;
+        case Phase::kExcluded:
+          UndoTo(level.mark);
+          if (kScale * best_cost <= level.best_tree.value || one_tree::ClosesShortCycle(level.a, level.b, n, [&](int x, int y) { return At(x, y) == Edge::kIn; })) {
+            --depth;
+            break;
+          }
+          level.phase = Phase::kIncluded;
+          Include(level.a, level.b);
+          Enter(level.best_pi, one_tree::kChildAscent);
+          break;
+        case Phase::kIncluded:
+          UndoTo(level.mark);
+          --depth;
+          break;
+      }
     }
   }
 };
 
-std::int64_t StartCost(const DistanceMatrix& m, int n, const Tour& start) {
-  std::int64_t cost = 0;
-  for (int i = 1; i <= n; ++i) {
-    const std::int32_t c = m(start[i], start[i % n + 1]);
-    if (c >= kOneTreeForbidden) return kNoBound;
-    cost += c;
-  }
-  return cost;
-}
-
 }  // namespace
 
 SearchResult SolveByOneTree(const DistanceMatrix& m, int n, const Tour& start, SearchObserver& observer) {
-  if (n < 2 || n > kOneTreeMaxNodes || m.capacity() < n || static_cast<int>(start.size()) <= n) {
-    throw std::invalid_argument("SolveByOneTree: 2 <= n <= 100 and a start tour of n nodes");
-  }
-  OneTreeSearch search{m, n, observer, std::vector<Edge>(static_cast<std::size_t>(n + 1) * (n + 1), Edge::kFree),
-                       std::vector<int>(n + 1, 0), {}, kNoBound, {}};
+  one_tree::CheckArguments(m, n, start);
+  const one_tree::FirstBound first = one_tree::FirstBoundOf(m, n, start);
+  SearchResult result;
+  if (first.none) return result;
+  OneTreeSearch search{m, n, observer};
+  search.best_cost = first.cost;
+  search.best_tour = first.tour;
   for (int a = 1; a <= n; ++a) {
     for (int b = 1; b <= n; ++b) {
-      if (a == b || m(a, b) >= kOneTreeForbidden) search.At(a, b) = Edge::kOut;
+      search.scaled[OneTreeSearch::Cell(a, b)] = kScale * m(a, b);
+      search.Mark(a, b, a == b || m(a, b) >= one_tree::kForbidden ? Edge::kOut : Edge::kFree);
     }
   }
-  search.best_cost = StartCost(m, n, start);
-  if (search.best_cost != kNoBound) {
-    search.best_tour = start;
-  } else {
-    // No tour known: any tour costs at most n times the dearest allowed
-    // entry. Above that the penalties of a problem without tours would grow
-    // without end.
-    std::int64_t dearest = INT32_MIN;
-    for (int a = 1; a <= n; ++a) {
-      for (int b = 1; b <= n; ++b) {
-        if (a != b && m(a, b) < kOneTreeForbidden) dearest = std::max<std::int64_t>(dearest, m(a, b));
-      }
-    }
-    if (dearest == INT32_MIN) return SearchResult{};
-    search.best_cost = dearest * n + 1;
-  }
+  search.ListNeighbours();
   if (n == 2) {
     search.calls = 1;
   } else {
-    search.Search(std::vector<std::int64_t>(n + 1, 0), kRootSteps);
+    search.Run();
   }
-  SearchResult result;
   result.tour = search.best_tour;
   result.cost = search.best_tour.empty() ? 0 : search.best_cost;
   result.calls = search.calls;

@@ -1,8 +1,9 @@
 #pragma once
 // bbtsp's reading and search as a fuzz target: the matrix read and its
 // negative rows lifted as the program does, then, for a small matrix, the
-// fast search beside the plain reference. Any difference in the calls,
-// the choices or the tour is a finding, as is anything the sanitizers see.
+// fast search beside the plain reference, and for a symmetric one the
+// 1-tree search beside its own. Any difference in the calls, the choices
+// or the tour is a finding, as is anything the sanitizers see.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,8 @@
 #include "bbtsp/branch_and_bound.h"
 #include "bbtsp/branch_and_bound_reference.h"
 #include "bbtsp/negative_row_shift.h"
+#include "bbtsp/one_tree_search.h"
+#include "bbtsp/one_tree_search_reference.h"
 #include "fuzz_readers.h"
 
 namespace tsp {
@@ -44,6 +47,17 @@ inline void FuzzBbtspSearch(const std::uint8_t* data, std::size_t size) {
   }
   const int n = p.n;
   if (n < 2 || n > kFuzzSearchNodes) return;
+  if (IsSymmetric(p.matrix, n)) {
+    SearchTrace fast_trace, ref_trace;
+    const SearchResult fast = SolveByOneTree(p.matrix, n, IdentityTour(n), fast_trace);
+    const SearchResult ref = SolveByOneTreeReference(p.matrix, n, IdentityTour(n), ref_trace);
+    if (fast.tour != ref.tour || fast.cost != ref.cost || fast.calls != ref.calls ||
+        fast.max_depth != ref.max_depth || fast_trace.events != ref_trace.events) {
+      std::fprintf(stderr, "fuzz: the 1-tree search differs from its reference (calls %lld and %lld)\n",
+                   static_cast<long long>(fast.calls), static_cast<long long>(ref.calls));
+      std::abort();
+    }
+  }
   const std::int32_t infinity = p.matrix(1, 1);
   if (!ShiftNegativeRows(p.matrix, n, infinity).refusal.empty()) return;
   DistanceMatrix fast_m = p.matrix, ref_m = p.matrix;

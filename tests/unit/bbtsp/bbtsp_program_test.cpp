@@ -449,5 +449,11 @@ TEST_F(BbtspProgram, OneTreeBoundProvesEil51) {
   EXPECT_THAT(Read("e.lst"), HasSubstr("cost = 426\r\n"));
 }
 
+// The bundled 100-node problem, proved at its published optimum.
+TEST_F(BbtspProgram, OneTreeBoundProvesKroA100) {
+  EXPECT_EQ(Run("", {"--bound", "1tree", "k.lst", "k.sol", TSP_EXAMPLES_DIR "/kroA100.dis"}), 0);
+  EXPECT_THAT(Read("k.lst"), HasSubstr("cost = 21282\r\n"));
+}
+
 }  // namespace
 }  // namespace tsp
