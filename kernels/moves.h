@@ -62,6 +62,9 @@ class ThreeOptScanner {
   std::unique_ptr<Impl> impl_;
 };
 
+// The 2-OPT scanner keeps the last tour's layout between scans: when the
+// next tour is that one with a path reversed (as after its best move),
+// only the part the reversal changed is laid out again.
 class TwoOptScanner {
  public:
   TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path = ScanPath::kFastest);
@@ -71,6 +74,11 @@ class TwoOptScanner {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  friend bool KeepsFreshState(const TwoOptScanner& scanner);
 };
+
+// For the tests: true when what the scanner keeps of its last tour equals
+// what a new scanner builds for that tour from scratch.
+bool KeepsFreshState(const TwoOptScanner& scanner);
 
 }  // namespace tsp

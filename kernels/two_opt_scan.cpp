@@ -16,6 +16,8 @@
 // ones; the lanes are as wide as ExactLanes says, the entries widened to
 // them as they are loaded.
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -226,6 +228,30 @@ struct RowScan {
   L* lane_row;          // and the first row that reached it
 };
 
+// The entries of type E at p widened to the lanes (of type L) of V.
+// GCC builds a widening to 64-byte vectors from two halves and a merge;
+// its builtins take one instruction. (Its intrinsics cannot serve: they
+// would be inlined into code built for every CPU before that code is
+// inlined into the AVX-512 kernel; a builtin is only expanded there.)
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadEntries(const E* p) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  if constexpr (sizeof(V) == 64 && sizeof(E) < sizeof(L)) {
+    typedef long long Quads __attribute__((vector_size(64)));
+    typedef int Pairs __attribute__((vector_size(64)));
+    constexpr int kLanes = 64 / sizeof(L);
+    const auto entries = lanes::Load<lanes::Vector<E, kLanes * sizeof(E)>>(p);
+    if constexpr (sizeof(E) == 4)
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxdq512_mask(entries, Quads{}, 0xff));
+    else if constexpr (sizeof(L) == 4)
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxwd512_mask(entries, Pairs{}, 0xffff));
+    else
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxwq512_mask(entries, Quads{}, 0xff));
+  } else
+#endif
+    return lanes::LoadAs<V, L>(p);
+}
+
 // Row of the position table for the node at position p.
 template <typename L, typename E>
 [[gnu::always_inline]] inline const E* RowAt(const RowScan<L, E>& s, int p) {
@@ -249,7 +275,7 @@ template <typename L, typename E, int kBytes>
     best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
   };
   auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
-    return tail - lanes::LoadAs<V, L>(RowAt(s, p) + q) - lanes::LoadAs<V, L>(RowAt(s, p + 1) + 1 + q);
+    return tail - LoadEntries<V, L>(RowAt(s, p) + q) - LoadEntries<V, L>(RowAt(s, p + 1) + 1 + q);
   };
   {
     V row_best = gains(0, lanes::Load<V>(s.first_tail + 2), 2);
@@ -290,7 +316,7 @@ template <typename L, typename E, int kBytes>
   const L* tail = p == 0 ? s.first_tail : s.tail;
   const V head = lanes::Splat<V>(s.head[p]), wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
-    const V reached = head + lanes::Load<V>(tail + q) - lanes::LoadAs<V, L>(ac + q) - lanes::LoadAs<V, L>(bd + q) == wanted;
+    const V reached = head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q) == wanted;
     if (!lanes::AnyLane(reached)) continue;
     for (int l = 0; l < kLanes; ++l)
       if (reached[l]) return q + l;
@@ -321,6 +347,52 @@ int FirstPairReachingPortable(const RowScan<L, E>& s, int p, L gain) {
   return FirstPairReaching<L, E, 16>(s, p, gain);
 }
 
+// The lanes of v in reverse order.
+template <typename V, std::size_t... kLane>
+[[gnu::always_inline]] inline V Reversed(V v, std::index_sequence<kLane...>) {
+  return __builtin_shufflevector(v, v, (sizeof...(kLane) - 1 - kLane)...);
+}
+
+// Reverses first..last - 1 in place: whole vectors from both ends, then
+// two that overlap in the middle (both loaded before either is stored),
+// then narrower vectors down to two lanes.
+template <typename E, int kBytes>
+[[gnu::always_inline]] inline void ReverseRun(E* first, E* last) {
+  using V = lanes::Vector<E, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(E);
+  constexpr auto kOrder = std::make_index_sequence<kLanes>{};
+  for (; last - first >= 2 * kLanes; first += kLanes, last -= kLanes) {
+    const V front = lanes::Load<V>(first), back = lanes::Load<V>(last - kLanes);
+    lanes::Store(first, Reversed(back, kOrder));
+    lanes::Store(last - kLanes, Reversed(front, kOrder));
+  }
+  if (last - first >= kLanes) {
+    const V front = lanes::Load<V>(first), back = lanes::Load<V>(last - kLanes);
+    lanes::Store(first, Reversed(back, kOrder));
+    lanes::Store(last - kLanes, Reversed(front, kOrder));
+    return;
+  }
+  if constexpr (kLanes > 2) ReverseRun<E, kBytes / 2>(first, last);  // else at most the middle one is left
+}
+
+// Positions from..to of the table's first n rows reversed, as a 2-OPT
+// move reverses them in the tour.
+template <typename E, int kBytes>
+[[gnu::always_inline]] inline void ReverseColumns(E* cells, int columns, int n, int from, int to) {
+  for (int x = 0; x < n; ++x) {
+    E* const row = cells + static_cast<std::ptrdiff_t>(x) * columns;
+    ReverseRun<E, kBytes>(row + from, row + to + 1);
+  }
+}
+template <typename E>
+TSP_TARGET_AVX2 void ReverseColumnsAvx2(E* cells, int columns, int n, int from, int to) {
+  ReverseColumns<E, 32>(cells, columns, n, from, to);
+}
+template <typename E>
+void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
+  ReverseColumns<E, 16>(cells, columns, n, from, to);
+}
+
 // Lanes of one width with their per-position terms.
 template <typename L>
 struct LaneTerms {
@@ -340,9 +412,11 @@ struct TableOf {
 struct TwoOptScanner::Impl : ScanProblem {
   Impl(const DistanceMatrix& matrix, int nodes, ScanPath path)
       : ScanProblem(matrix, nodes, path),
+        scan_path(path),
         rows(RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
+        position(n),
         turn(n + 1, 0) {
     if (packed.sixteen_bit)
       Fill(narrow_table);
@@ -371,16 +445,43 @@ struct TwoOptScanner::Impl : ScanProblem {
     terms.first_tail.assign(n + 16, kNoPair<L>);
   }
 
+  // True when `next` is the last tour laid out with the positions
+  // from..to reversed (from > to: the same tour). The positions whose
+  // node has another successor now lie between from - 1 and to, and the
+  // successor of each of those nodes is checked against the reversed
+  // layout, so no other tour passes.
+  bool ReversesLastTour(const int* next, int& from, int& to) const {
+    if (!laid_out) return false;
+    auto moved = [&](int q) { return next[node[q] + 1] != node[q + 1] + 1; };
+    int low = 0;
+    while (low < n && !moved(low)) ++low;
+    if (low == n) {
+      from = 1, to = 0;
+      return true;
+    }
+    int high = n - 1;
+    while (!moved(high)) --high;
+    from = low + 1, to = high;
+    if (from >= to) return false;
+    // a -> c, each node of the path to the one before it, b -> d.
+    bool same = next[node[low] + 1] == node[to] + 1 && next[node[from] + 1] == node[to + 1] + 1;
+    for (int q = from + 1; q <= to; ++q) same &= next[node[q] + 1] == node[q - 1] + 1;
+    return same;
+  }
+
+  // Brings the layout, the position table and the per-position terms to
+  // the tour `next`. In a descent each tour is the last one after its
+  // best move, which reverses a path: then only the table's columns of
+  // that path change, each row's run of them reversed in place, and on a
+  // symmetric matrix only the tails of the edges the move touched.
   template <typename L, typename E>
-  TwoOptMove Scan(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
-    // Per position: tail and head from its edge (less the offset), taken
-    // while the walk waits on its loads; on a symmetric matrix head is
-    // tail.
+  void Follow(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
+    // Per position: tail and head from its edge (less the offset); on a
+    // symmetric matrix head is tail.
     L* const tail = terms.tail.data();
     const E* const column = cells.columns_of.data();
     const int length = rows;
     auto tail_only = [=](int q, int x, int y) { tail[q] = column[static_cast<std::ptrdiff_t>(y) * length + x]; };
-    if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
     const std::int64_t* const turned = turn.data();
     L* const head = terms.head.data();
     auto head_and_tail = [=](int q, int x, int y) {
@@ -388,13 +489,36 @@ struct TwoOptScanner::Impl : ScanProblem {
       head[q] = static_cast<L>(edge + turned[q + 1]);
       tail[q] = static_cast<L>(edge - turned[q]);
     };
+    int from = 0, to = 0;
+    const bool reversed = ReversesLastTour(next, from, to);
+    laid_out = true;
+    if (reversed && from > to) return;  // the same tour
+    if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
+    if (!reversed) {
+      // Taken while the walk waits on its loads.
+      if (packed.symmetric)
+        LayOutTour(next, n, columns, node.data(), before, tail_only);
+      else
+        LayOutTour(next, n, columns, node.data(), before, head_and_tail);
+      for (int q = 0; q < n; ++q) position[node[q]] = q;
+      const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
+      for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
+        avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
+      return;
+    }
+    std::reverse(node.begin() + from, node.begin() + to + 1);
+    for (int q = from; q <= to; ++q) position[node[q]] = q;
+    for (int q = n; q < columns; ++q) node[q] = node[q - n];
+    (avx2 ? ReverseColumnsAvx2<E> : ReverseColumnsPortable<E>)(cells.table.data(), columns, n, from, to);
     if (packed.symmetric)
-      LayOutTour(next, n, columns, node.data(), before, tail_only);
+      for (int q = from - 1; q <= to; ++q) tail_only(q, node[q], node[q + 1]);
     else
-      LayOutTour(next, n, columns, node.data(), before, head_and_tail);
-    const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
-    for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
-      avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
+      for (int q = 0; q < n; ++q) head_and_tail(q, node[q], node[q + 1]);
+  }
+
+  template <typename L, typename E>
+  TwoOptMove Scan(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
+    Follow(next, terms, cells);
     // Row 0 stops before the last edge, which touches node 1. (On a
     // symmetric matrix the pair of the first and the last edge gains 0, so
     // row 0 may meet it.)
@@ -433,17 +557,47 @@ struct TwoOptScanner::Impl : ScanProblem {
       return packed.sixteen_bit ? Scan(next, terms, narrow_table) : Scan(next, terms, wide_table);
   }
 
+  template <typename L>
+  const LaneTerms<L>& TermsOf() const {
+    if constexpr (sizeof(L) == 2)
+      return narrow_terms;
+    else if constexpr (sizeof(L) == 4)
+      return wide_terms;
+    else
+      return widest_terms;
+  }
+
+  // What a scan of the last tour builds from scratch: the layout, the
+  // table's columns of the n positions and the one after, the terms.
+  template <typename E>
+  bool SameStateAs(const Impl& fresh, const TableOf<E>& mine, const TableOf<E>& theirs) const {
+    if (!std::equal(node.begin(), node.end(), fresh.node.begin()) || position != fresh.position) return false;
+    for (int x = 0; x < n; ++x) {
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(x) * columns;
+      if (!std::equal(mine.table.begin() + row, mine.table.begin() + row + n + 1, theirs.table.begin() + row))
+        return false;
+    }
+    return ForLanes(lanes, narrow_terms, wide_terms, widest_terms, [&](const auto& terms) {
+      const auto& other = fresh.TermsOf<std::remove_cvref_t<decltype(terms.head[0])>>();
+      return std::equal(terms.tail.begin(), terms.tail.begin() + n, other.tail.begin()) &&
+             (packed.symmetric || std::equal(terms.head.begin(), terms.head.begin() + n, other.head.begin()));
+    });
+  }
+
+  ScanPath scan_path;
   int rows, columns;
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
-  std::vector<int> node, before;
+  std::vector<int> node, position, before;
+  bool laid_out = false;  // node, position, the table and the terms hold the last tour
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;
   LaneTerms<std::int64_t> widest_terms;
 };
 
-TwoOptScanner::TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path) : impl_(new Impl(m, n, path)) {}
+TwoOptScanner::TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path)
+    : impl_(new Impl(m, n, path)) {}
 TwoOptScanner::~TwoOptScanner() = default;
 
 TwoOptMove TwoOptScanner::FindBestMove(const int* next, std::int64_t& move_count) {
@@ -452,6 +606,19 @@ TwoOptMove TwoOptScanner::FindBestMove(const int* next, std::int64_t& move_count
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) / 2;
   return ForLanes(s.lanes, s.narrow_terms, s.wide_terms, s.widest_terms,
                   [&](auto& terms) { return s.Scan(next, terms); });
+}
+
+bool KeepsFreshState(const TwoOptScanner& kept) {
+  const TwoOptScanner::Impl& mine = *kept.impl_;
+  if (!mine.laid_out) return true;  // nothing kept
+  std::vector<int> next(mine.n + 1);
+  for (int q = 0; q < mine.n; ++q) next[mine.node[q] + 1] = mine.node[q + 1] + 1;
+  TwoOptScanner fresh(mine.m, mine.n, mine.scan_path);
+  std::int64_t count = 0;
+  fresh.FindBestMove(next.data(), count);
+  const TwoOptScanner::Impl& theirs = *fresh.impl_;
+  return mine.packed.sixteen_bit ? mine.SameStateAs(theirs, mine.narrow_table, theirs.narrow_table)
+                                 : mine.SameStateAs(theirs, mine.wide_table, theirs.wide_table);
 }
 
 }  // namespace tsp
