@@ -416,7 +416,7 @@ struct TwoOptScanner::Impl : ScanProblem {
         rows(RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
-        position(n),
+        last_next(n + 1, 0),
         turn(n + 1, 0) {
     if (packed.sixteen_bit)
       Fill(narrow_table);
@@ -445,35 +445,35 @@ struct TwoOptScanner::Impl : ScanProblem {
     terms.first_tail.assign(n + 16, kNoPair<L>);
   }
 
-  // True when `next` is the last tour laid out with the positions
-  // from..to reversed (from > to: the same tour). The positions whose
-  // node has another successor now lie between from - 1 and to, and the
-  // successor of each of those nodes is checked against the reversed
-  // layout, so no other tour passes.
-  bool ReversesLastTour(const int* next, int& from, int& to) const {
-    if (!laid_out) return false;
-    auto moved = [&](int q) { return next[node[q] + 1] != node[q + 1] + 1; };
-    int low = 0;
-    while (low < n && !moved(low)) ++low;
-    if (low == n) {
-      from = 1, to = 0;
-      return true;
-    }
-    int high = n - 1;
-    while (!moved(high)) --high;
-    from = low + 1, to = high;
-    if (from >= to) return false;
-    // a -> c, each node of the path to the one before it, b -> d.
-    bool same = next[node[low] + 1] == node[to] + 1 && next[node[from] + 1] == node[to + 1] + 1;
+  // True when `next` is the last tour laid out with the positions from..to
+  // (from < to) reversed: the nodes at from - 1 and to take the path's
+  // other ends as successors and the nodes between it their predecessors,
+  // and those to - from + 2 nodes are all whose successor changed.
+  bool Reverses(const int* next, int changed, int from, int to) const {
+    if (from < 1 || from >= to || to > n - 1 || changed != to - from + 2) return false;
+    bool same = next[node[from - 1] + 1] == node[to] + 1 && next[node[from] + 1] == node[to + 1] + 1;
     for (int q = from + 1; q <= to; ++q) same &= next[node[q] + 1] == node[q - 1] + 1;
     return same;
+  }
+
+  // The positions from..to of the last tour that `next` reverses, if it
+  // reverses one: first those of the last move found, which a descent
+  // applies, else the stretch between the first and the last node whose
+  // successor changed.
+  bool FindReversal(const int* next, int changed, int& from, int& to) const {
+    if (Reverses(next, changed, from = last_from, to = last_to)) return true;
+    auto moved = [&](int q) { return next[node[q] + 1] != node[q + 1] + 1; };
+    int low = 0, high = n - 1;
+    while (!moved(low)) ++low;
+    while (!moved(high)) --high;
+    return Reverses(next, changed, from = low + 1, to = high);
   }
 
   // Brings the layout, the position table and the per-position terms to
   // the tour `next`. In a descent each tour is the last one after its
   // best move, which reverses a path: then only the table's columns of
   // that path change, each row's run of them reversed in place, and on a
-  // symmetric matrix only the tails of the edges the move touched.
+  // symmetric matrix the tails of the path's edges are reversed too.
   template <typename L, typename E>
   void Follow(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
     // Per position: tail and head from its edge (less the offset); on a
@@ -489,10 +489,13 @@ struct TwoOptScanner::Impl : ScanProblem {
       head[q] = static_cast<L>(edge + turned[q + 1]);
       tail[q] = static_cast<L>(edge - turned[q]);
     };
+    int changed = 0;
+    for (int x = 1; x <= n; ++x) changed += next[x] != last_next[x];
+    if (laid_out && changed == 0) return;  // the same tour
     int from = 0, to = 0;
-    const bool reversed = ReversesLastTour(next, from, to);
+    const bool reversed = laid_out && FindReversal(next, changed, from, to);
     laid_out = true;
-    if (reversed && from > to) return;  // the same tour
+    std::copy(next, next + n + 1, last_next.begin());
     if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
     if (!reversed) {
       // Taken while the walk waits on its loads.
@@ -500,20 +503,22 @@ struct TwoOptScanner::Impl : ScanProblem {
         LayOutTour(next, n, columns, node.data(), before, tail_only);
       else
         LayOutTour(next, n, columns, node.data(), before, head_and_tail);
-      for (int q = 0; q < n; ++q) position[node[q]] = q;
       const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
       for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
         avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
       return;
     }
     std::reverse(node.begin() + from, node.begin() + to + 1);
-    for (int q = from; q <= to; ++q) position[node[q]] = q;
     for (int q = n; q < columns; ++q) node[q] = node[q - n];
     (avx2 ? ReverseColumnsAvx2<E> : ReverseColumnsPortable<E>)(cells.table.data(), columns, n, from, to);
-    if (packed.symmetric)
-      for (int q = from - 1; q <= to; ++q) tail_only(q, node[q], node[q + 1]);
-    else
+    if (packed.symmetric) {
+      // The path's own edges, walked the other way, cost the same.
+      std::reverse(tail + from, tail + to);
+      tail_only(from - 1, node[from - 1], node[from]);
+      tail_only(to, node[to], node[to + 1]);
+    } else {
       for (int q = 0; q < n; ++q) head_and_tail(q, node[q], node[q + 1]);
+    }
   }
 
   template <typename L, typename E>
@@ -532,8 +537,8 @@ struct TwoOptScanner::Impl : ScanProblem {
                           packed.symmetric ? terms.tail.data() : terms.first_tail.data(),
                           terms.lane_best,
                           terms.lane_row};
-    const bool wide_vectors = sizeof(L) >= 4 && avx512;
-    if constexpr (sizeof(L) >= 4) {
+    const bool wide_vectors = sizeof(L) == 8 && avx512;
+    if constexpr (sizeof(L) == 8) {
       if (wide_vectors) ScanRowsAvx512(s);
     }
     if (!wide_vectors) (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
@@ -544,8 +549,10 @@ struct TwoOptScanner::Impl : ScanProblem {
     for (int l = 0; l < lane_count; ++l)
       if (terms.lane_best[l] > gain || (terms.lane_best[l] == gain && gain > 0 && terms.lane_row[l] < p))
         gain = terms.lane_best[l], p = static_cast<int>(terms.lane_row[l]);
+    last_from = 1, last_to = 0;
     if (p < 0) return TwoOptMove{};
     const int q = (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
+    last_from = p + 1, last_to = q;
     return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
   }
 
@@ -571,7 +578,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   // table's columns of the n positions and the one after, the terms.
   template <typename E>
   bool SameStateAs(const Impl& fresh, const TableOf<E>& mine, const TableOf<E>& theirs) const {
-    if (!std::equal(node.begin(), node.end(), fresh.node.begin()) || position != fresh.position) return false;
+    if (!std::equal(node.begin(), node.end(), fresh.node.begin())) return false;
     for (int x = 0; x < n; ++x) {
       const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(x) * columns;
       if (!std::equal(mine.table.begin() + row, mine.table.begin() + row + n + 1, theirs.table.begin() + row))
@@ -588,8 +595,12 @@ struct TwoOptScanner::Impl : ScanProblem {
   int rows, columns;
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
-  std::vector<int> node, position, before;
-  bool laid_out = false;  // node, position, the table and the terms hold the last tour
+  std::vector<int> node, before;
+  // node, the table and the terms hold the tour last_next; the path its
+  // best move reverses, if it has one.
+  bool laid_out = false;
+  std::vector<int> last_next;
+  int last_from = 1, last_to = 0;
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;
@@ -613,6 +624,7 @@ bool KeepsFreshState(const TwoOptScanner& kept) {
   if (!mine.laid_out) return true;  // nothing kept
   std::vector<int> next(mine.n + 1);
   for (int q = 0; q < mine.n; ++q) next[mine.node[q] + 1] = mine.node[q + 1] + 1;
+  if (next != mine.last_next) return false;
   TwoOptScanner fresh(mine.m, mine.n, mine.scan_path);
   std::int64_t count = 0;
   fresh.FindBestMove(next.data(), count);
