@@ -226,6 +226,7 @@ struct RowScan {
   const L* first_tail;  // row 0's, the no-pair value from q = n - 1 on
   L* lane_best;         // per lane: best gain, 0 if none
   L* lane_row;          // and the first row that reached it
+  L* rows_kept;         // if not null: row p's lanes at p times the lanes, without the pair of its own edge
 };
 
 // The entries of type E at p widened to the lanes (of type L) of V.
@@ -270,6 +271,7 @@ template <typename L, typename E, int kBytes>
   // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
   auto take = [&](V row_best, int p) __attribute__((always_inline)) {
     row_best += lanes::Splat<V>(s.head[p]);
+    if (s.rows_kept != nullptr) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
     const auto better = row_best > best;
     best = better ? row_best : best;
     best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
@@ -294,6 +296,7 @@ template <typename L, typename E, int kBytes>
       break;
     }
     V second = gains(p + 1, tail, from);
+    if (s.rows_kept != nullptr) second[0] = kNoPair<L>;
     for (int q = from + kLanes; q <= n - 1; q += kLanes) {
       const V later = lanes::Load<V>(s.tail + q);
       first = lanes::Max(first, gains(p, later, q));
@@ -353,52 +356,83 @@ template <typename V, std::size_t... kLane>
   return __builtin_shufflevector(v, v, (sizeof...(kLane) - 1 - kLane)...);
 }
 
-// Reverses first..last - 1 in place: whole vectors from both ends, then
-// two that overlap in the middle (both loaded before either is stored),
-// then narrower vectors down to two lanes.
+// Columns first..last - 1 of the table's first n rows reversed in place:
+// whole vectors from both ends, then two that overlap in the middle (both
+// loaded before either is stored), then narrower vectors down to two
+// lanes. Every row takes the same steps, so each step runs down all rows.
 template <typename E, int kBytes>
-[[gnu::always_inline]] inline void ReverseRun(E* first, E* last) {
+[[gnu::always_inline]] inline void ReverseColumns(E* cells, int columns, int n, int first, int last) {
   using V = lanes::Vector<E, kBytes>;
   constexpr int kLanes = kBytes / sizeof(E);
   constexpr auto kOrder = std::make_index_sequence<kLanes>{};
-  for (; last - first >= 2 * kLanes; first += kLanes, last -= kLanes) {
-    const V front = lanes::Load<V>(first), back = lanes::Load<V>(last - kLanes);
-    lanes::Store(first, Reversed(back, kOrder));
-    lanes::Store(last - kLanes, Reversed(front, kOrder));
-  }
-  if (last - first >= kLanes) {
-    const V front = lanes::Load<V>(first), back = lanes::Load<V>(last - kLanes);
-    lanes::Store(first, Reversed(back, kOrder));
-    lanes::Store(last - kLanes, Reversed(front, kOrder));
-    return;
-  }
-  if constexpr (kLanes > 2) ReverseRun<E, kBytes / 2>(first, last);  // else at most the middle one is left
+  auto exchange = [&](int front, int back) __attribute__((always_inline)) {
+    E* row = cells;
+    for (int x = 0; x < n; ++x, row += columns) {
+      const V head = lanes::Load<V>(row + front), tail = lanes::Load<V>(row + back);
+      lanes::Store(row + front, Reversed(tail, kOrder));
+      lanes::Store(row + back, Reversed(head, kOrder));
+    }
+  };
+  for (; last - first >= 2 * kLanes; first += kLanes, last -= kLanes) exchange(first, last - kLanes);
+  if (last - first >= kLanes) return exchange(first, last - kLanes);
+  if constexpr (kLanes > 2) ReverseColumns<E, kBytes / 2>(cells, columns, n, first, last);  // else at most the middle one is left
 }
 
-// Positions from..to of the table's first n rows reversed, as a 2-OPT
-// move reverses them in the tour.
-template <typename E, int kBytes>
-[[gnu::always_inline]] inline void ReverseColumns(E* cells, int columns, int n, int from, int to) {
-  for (int x = 0; x < n; ++x) {
-    E* const row = cells + static_cast<std::ptrdiff_t>(x) * columns;
-    ReverseRun<E, kBytes>(row + from, row + to + 1);
-  }
-}
+// Positions from..to of the table reversed, as a 2-OPT move reverses them
+// in the tour.
 template <typename E>
 TSP_TARGET_AVX2 void ReverseColumnsAvx2(E* cells, int columns, int n, int from, int to) {
-  ReverseColumns<E, 32>(cells, columns, n, from, to);
+  ReverseColumns<E, 32>(cells, columns, n, from, to + 1);
 }
 template <typename E>
 void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
-  ReverseColumns<E, 16>(cells, columns, n, from, to);
+  ReverseColumns<E, 16>(cells, columns, n, from, to + 1);
+}
+
+// near[p] for the rows p < count that kept a lane of at least `least`.
+template <typename L, int kBytes>
+[[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint8_t* near) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const V floor = lanes::Splat<V>(least);
+  for (int p = 0; p < count; ++p) {
+    const auto reached = lanes::Load<V>(kept + p * kLanes) >= floor;
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+    // One byte mask instead of the words of the lanes (see LoadEntries).
+    using Bytes = lanes::Vector<char, kBytes>;
+    if constexpr (kBytes == 32)
+      near[p] = __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(reached)) != 0;
+    else
+      near[p] = __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(reached)) != 0;
+#else
+    near[p] = lanes::AnyLane(reached);
+#endif
+  }
+}
+template <typename L>
+TSP_TARGET_AVX2 void MarkRowsReachingAvx2(const L* kept, int count, L least, std::uint8_t* near) {
+  MarkRowsReaching<L, 32>(kept, count, least, near);
+}
+template <typename L>
+void MarkRowsReachingPortable(const L* kept, int count, L least, std::uint8_t* near) {
+  MarkRowsReaching<L, 16>(kept, count, least, near);
 }
 
 // Lanes of one width with their per-position terms.
 template <typename L>
 struct LaneTerms {
   std::vector<L> head, tail, first_tail;
+  std::vector<L> rows_kept;  // coarse scans only
   L lane_best[16], lane_row[16];
 };
+
+// The fewest low bits to drop from every entry (rounding down) so that the
+// entries spread over at most what 16-bit lanes take.
+int CoarseShift(const PackedMatrix& packed) {
+  int shift = 0;
+  while ((std::int64_t{packed.hi} >> shift) - (std::int64_t{packed.lo} >> shift) > lanes::kNarrowSpread) ++shift;
+  return shift;
+}
 
 // The matrix's columns and the position table, in entries of type E.
 template <typename E>
@@ -409,29 +443,43 @@ struct TableOf {
 
 }  // namespace
 
+// A symmetric matrix too wide for 16-bit lanes is scanned coarsely in
+// them all the same, on its entries less their low `shift` bits: a coarse
+// gain (four entries, each rounded down) is within 2 units of the gain
+// shifted right, so every pair with the largest gain lies in a row whose
+// coarse gains come within 3 units of the largest one, and a positive gain
+// in a row that reaches -1. Only those rows are then scanned exactly, in
+// 64 bits and in the reference's order.
 struct TwoOptScanner::Impl : ScanProblem {
   Impl(const DistanceMatrix& matrix, int nodes, ScanPath path)
       : ScanProblem(matrix, nodes, path),
         scan_path(path),
+        coarse(packed.symmetric && lanes != LaneWidth::k16),
+        shift(coarse ? CoarseShift(packed) : 0),
+        width(coarse ? LaneWidth::k16 : lanes),
         rows(RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
         last_next(n + 1, 0),
+        near(n),
         turn(n + 1, 0) {
-    if (packed.sixteen_bit)
+    if (NarrowTable())
       Fill(narrow_table);
     else
       Fill(wide_table);
-    ForLanes(lanes, narrow_terms, wide_terms, widest_terms, [this](auto& terms) { Allocate(terms); });
+    ForLanes(width, narrow_terms, wide_terms, widest_terms, [this](auto& terms) { Allocate(terms); });
   }
+
+  bool NarrowTable() const { return packed.sixteen_bit || coarse; }
 
   template <typename E>
   void Fill(TableOf<E>& t) {
-    const std::int32_t offset = lanes == LaneWidth::k16 ? packed.lo : 0;
+    const std::int32_t offset = width == LaneWidth::k16 ? packed.lo >> shift : 0;
     t.columns_of.assign(static_cast<std::size_t>(n) * rows, 0);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x)
-        if (x != y) t.columns_of[static_cast<std::size_t>(y) * rows + x] = static_cast<E>(packed(x, y) - offset);
+        if (x != y)
+          t.columns_of[static_cast<std::size_t>(y) * rows + x] = static_cast<E>((packed(x, y) >> shift) - offset);
     // A row of pairs is read a whole vector at a time, up to 16 past
     // column n: what lies there (the next row) only meets the no-pair
     // tail.
@@ -443,6 +491,7 @@ struct TwoOptScanner::Impl : ScanProblem {
     terms.head.assign(n + 16, 0);
     terms.tail.assign(n + 16, kNoPair<L>);
     terms.first_tail.assign(n + 16, kNoPair<L>);
+    if (coarse) terms.rows_kept.assign(static_cast<std::size_t>(n) * 32 / sizeof(L), 0);
   }
 
   // True when `next` is the last tour laid out with the positions from..to
@@ -527,16 +576,18 @@ struct TwoOptScanner::Impl : ScanProblem {
     // Row 0 stops before the last edge, which touches node 1. (On a
     // symmetric matrix the pair of the first and the last edge gains 0, so
     // row 0 may meet it.)
-    if (!packed.symmetric) std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
+    const bool own_first_tail = !packed.symmetric || coarse;
+    if (own_first_tail) std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
     const RowScan<L, E> s{n,
                           node.data(),
                           cells.table.data(),
                           columns,
                           packed.symmetric ? terms.tail.data() : terms.head.data(),
                           terms.tail.data(),
-                          packed.symmetric ? terms.tail.data() : terms.first_tail.data(),
+                          own_first_tail ? terms.first_tail.data() : terms.tail.data(),
                           terms.lane_best,
-                          terms.lane_row};
+                          terms.lane_row,
+                          coarse ? terms.rows_kept.data() : nullptr};
     const bool wide_vectors = sizeof(L) == 8 && avx512;
     if constexpr (sizeof(L) == 8) {
       if (wide_vectors) ScanRowsAvx512(s);
@@ -550,10 +601,31 @@ struct TwoOptScanner::Impl : ScanProblem {
       if (terms.lane_best[l] > gain || (terms.lane_best[l] == gain && gain > 0 && terms.lane_row[l] < p))
         gain = terms.lane_best[l], p = static_cast<int>(terms.lane_row[l]);
     last_from = 1, last_to = 0;
+    if (coarse) return ExactRows(terms, gain);
     if (p < 0) return TwoOptMove{};
     const int q = (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
     last_from = p + 1, last_to = q;
     return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
+  }
+
+  // The best move of the rows near the best coarse gain `top` (or 0).
+  template <typename L>
+  TwoOptMove ExactRows(const LaneTerms<L>& terms, L top) {
+    const L least = static_cast<L>(std::max<std::int64_t>(std::int64_t{top} - 3, -1));
+    (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least,
+                                                                      near.data());
+    TwoOptMove best;
+    for (int p = 0; p <= n - 3; ++p) {
+      if (!near[p]) continue;
+      const int a = node[p], b = node[p + 1];
+      const std::int64_t ab = packed(a, b);
+      for (int q = p + 2; q <= (p == 0 ? n - 2 : n - 1); ++q) {
+        const int c = node[q], d = node[q + 1];
+        const std::int64_t gain = ab + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
+        if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
+      }
+    }
+    return best;
   }
 
   template <typename L>
@@ -584,7 +656,7 @@ struct TwoOptScanner::Impl : ScanProblem {
       if (!std::equal(mine.table.begin() + row, mine.table.begin() + row + n + 1, theirs.table.begin() + row))
         return false;
     }
-    return ForLanes(lanes, narrow_terms, wide_terms, widest_terms, [&](const auto& terms) {
+    return ForLanes(width, narrow_terms, wide_terms, widest_terms, [&](const auto& terms) {
       const auto& other = fresh.TermsOf<std::remove_cvref_t<decltype(terms.head[0])>>();
       return std::equal(terms.tail.begin(), terms.tail.begin() + n, other.tail.begin()) &&
              (packed.symmetric || std::equal(terms.head.begin(), terms.head.begin() + n, other.head.begin()));
@@ -592,6 +664,9 @@ struct TwoOptScanner::Impl : ScanProblem {
   }
 
   ScanPath scan_path;
+  bool coarse;
+  int shift;         // low bits dropped from every entry
+  LaneWidth width;   // of the lanes the scan runs in
   int rows, columns;
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
@@ -601,6 +676,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   bool laid_out = false;
   std::vector<int> last_next;
   int last_from = 1, last_to = 0;
+  std::vector<std::uint8_t> near;  // coarse scans: the rows scanned exactly
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;
@@ -615,7 +691,7 @@ TwoOptMove TwoOptScanner::FindBestMove(const int* next, std::int64_t& move_count
   Impl& s = *impl_;
   if (s.n < 4) return TwoOptMove{};
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) / 2;
-  return ForLanes(s.lanes, s.narrow_terms, s.wide_terms, s.widest_terms,
+  return ForLanes(s.width, s.narrow_terms, s.wide_terms, s.widest_terms,
                   [&](auto& terms) { return s.Scan(next, terms); });
 }
 
@@ -629,7 +705,7 @@ bool KeepsFreshState(const TwoOptScanner& kept) {
   std::int64_t count = 0;
   fresh.FindBestMove(next.data(), count);
   const TwoOptScanner::Impl& theirs = *fresh.impl_;
-  return mine.packed.sixteen_bit ? mine.SameStateAs(theirs, mine.narrow_table, theirs.narrow_table)
+  return mine.NarrowTable() ? mine.SameStateAs(theirs, mine.narrow_table, theirs.narrow_table)
                                  : mine.SameStateAs(theirs, mine.wide_table, theirs.wide_table);
 }
 

@@ -208,6 +208,41 @@ TEST(KernelsScanner, TwoOptScannerFollowsEveryTourItIsGiven) {
     }
 }
 
+// A symmetric matrix too wide for 16-bit lanes is scanned on its entries
+// less their low bits, and the rows whose coarse gains come near the best
+// are scanned again exactly. Entries of few values, each with its low bits
+// all 0 or all 1, push every coarse gain to the edge of its rounding and
+// make many near ties, so the best pair often lies in a row whose coarse
+// gains fall short of the best coarse gain; one entry fixes how many bits
+// are dropped.
+TEST(KernelsScanner, TwoOptCoarseScansMatchTheReference) {
+  std::mt19937 rng(41);
+  for (int bits : {1, 4, 12, 17})
+    for (int round = 0; round < 150; ++round) {
+      const int n = std::uniform_int_distribution<int>(5, 40)(rng);
+      const int unit = 1 << bits;
+      const EntryRange range{0, 3, true};
+      DistanceMatrix m = RandomMatrix(n, range, rng);
+      std::bernoulli_distribution ones(0.5);
+      for (int x = 1; x <= n; ++x)
+        for (int y = x + 1; y <= n; ++y) m(x, y) = m(y, x) = m(x, y) * unit + (ones(rng) ? unit - 1 : 0);
+      m(1, 2) = m(2, 1) = 10922 * unit + unit - 1;  // the widest spread that drops `bits` bits
+      TwoOptScanner fastest(m, n, ScanPath::kFastest), portable(m, n, ScanPath::kPortable);
+      std::vector<int> tour = RandomTour(n, rng);
+      for (int scan = 0;; ++scan) {
+        const std::vector<int> next = SuccessorsOf(tour);
+        std::int64_t count = 0;
+        const TwoOptMove expected = FindBestTwoOptReference(m, n, next.data(), count);
+        const std::string what = std::to_string(n) + " nodes, " + std::to_string(bits) + " bits, scan " +
+                                 std::to_string(scan);
+        ASSERT_EQ(fastest.FindBestMove(next.data(), count), expected) << what;
+        ASSERT_EQ(portable.FindBestMove(next.data(), count), expected) << what << ", portable";
+        if (expected.gain == 0) break;
+        tour = AfterMove(TourFrom(next, n), expected);
+      }
+    }
+}
+
 // Every edge of the tour 1, 2, ..., n cheap forwards and dear backwards,
 // so the turn sums grow by the whole spread at each step: the largest
 // turn sums the 32-bit lanes meet (entries just inside their bound), and
