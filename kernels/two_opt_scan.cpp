@@ -341,6 +341,34 @@ template <typename L, typename E>
 void ScanRowsPortable(const RowScan<L, E>& s) {
   ScanRows<L, E, 16>(s);
 }
+// The q of row p (up to `last`) whose gains are at least `least`, in
+// order; returns how many.
+template <typename L, typename E, int kBytes>
+[[gnu::always_inline]] inline int PairsReaching(const RowScan<L, E>& s, int p, int last, L least, int* found) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const E* ac = RowAt(s, p);
+  const E* bd = RowAt(s, p + 1) + 1;
+  const L* tail = p == 0 ? s.first_tail : s.tail;
+  const V head = lanes::Splat<V>(s.head[p]), floor = lanes::Splat<V>(least);
+  int count = 0;
+  for (int q = p + 2; q <= last; q += kLanes) {
+    const V reached = head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q) >= floor;
+    if (!lanes::AnyLane(reached)) continue;
+    for (int l = 0; l < kLanes && q + l <= last; ++l)
+      if (reached[l]) found[count++] = q + l;
+  }
+  return count;
+}
+template <typename L, typename E>
+TSP_TARGET_AVX2 int PairsReachingAvx2(const RowScan<L, E>& s, int p, int last, L least, int* found) {
+  return PairsReaching<L, E, 32>(s, p, last, least, found);
+}
+template <typename L, typename E>
+int PairsReachingPortable(const RowScan<L, E>& s, int p, int last, L least, int* found) {
+  return PairsReaching<L, E, 16>(s, p, last, least, found);
+}
+
 template <typename L, typename E>
 TSP_TARGET_AVX2 int FirstPairReachingAvx2(const RowScan<L, E>& s, int p, L gain) {
   return FirstPairReaching<L, E, 32>(s, p, gain);
@@ -462,6 +490,7 @@ struct TwoOptScanner::Impl : ScanProblem {
         node(columns),
         last_next(n + 1, 0),
         near(n),
+        pairs(n),
         turn(n + 1, 0) {
     if (NarrowTable())
       Fill(narrow_table);
@@ -595,13 +624,13 @@ struct TwoOptScanner::Impl : ScanProblem {
     if (!wide_vectors) (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
     // The first row with the largest gain, then its first pair with it.
     const int lane_count = (wide_vectors ? 64 : avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
-    int p = -1;
     L gain = 0;
+    for (int l = 0; l < lane_count; ++l) gain = std::max(gain, terms.lane_best[l]);
+    int p = gain > 0 ? n : -1;
     for (int l = 0; l < lane_count; ++l)
-      if (terms.lane_best[l] > gain || (terms.lane_best[l] == gain && gain > 0 && terms.lane_row[l] < p))
-        gain = terms.lane_best[l], p = static_cast<int>(terms.lane_row[l]);
+      if (gain > 0 && terms.lane_best[l] == gain) p = std::min(p, static_cast<int>(terms.lane_row[l]));
     last_from = 1, last_to = 0;
-    if (coarse) return ExactRows(terms, gain);
+    if (coarse) return ExactRows(s, terms, gain);
     if (p < 0) return TwoOptMove{};
     const int q = (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
     last_from = p + 1, last_to = q;
@@ -609,19 +638,21 @@ struct TwoOptScanner::Impl : ScanProblem {
   }
 
   // The best move of the rows near the best coarse gain `top` (or 0).
-  template <typename L>
-  TwoOptMove ExactRows(const LaneTerms<L>& terms, L top) {
+  template <typename L, typename E>
+  TwoOptMove ExactRows(const RowScan<L, E>& s, const LaneTerms<L>& terms, L top) {
     const L least = static_cast<L>(std::max<std::int64_t>(std::int64_t{top} - 3, -1));
     (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least,
                                                                       near.data());
     TwoOptMove best;
     for (int p = 0; p <= n - 3; ++p) {
       if (!near[p]) continue;
+      // Only pairs whose coarse gain reaches `least` may have the largest gain.
+      const int count = (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, p == 0 ? n - 2 : n - 1,
+                                                                                          least, pairs.data());
       const int a = node[p], b = node[p + 1];
-      const std::int64_t ab = packed(a, b);
-      for (int q = p + 2; q <= (p == 0 ? n - 2 : n - 1); ++q) {
-        const int c = node[q], d = node[q + 1];
-        const std::int64_t gain = ab + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
+      for (int i = 0; i < count; ++i) {
+        const int q = pairs[i], c = node[q], d = node[q + 1];
+        const std::int64_t gain = std::int64_t{packed(a, b)} + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
         if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
       }
     }
@@ -677,6 +708,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   std::vector<int> last_next;
   int last_from = 1, last_to = 0;
   std::vector<std::uint8_t> near;  // coarse scans: the rows scanned exactly
+  std::vector<int> pairs;          // and the pairs of one of them
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;
