@@ -209,19 +209,19 @@ TEST(KernelsScanner, TwoOptScannerFollowsEveryTourItIsGiven) {
 }
 
 // A symmetric matrix too wide for 16-bit lanes is scanned on its entries
-// less their low bits, and the rows whose coarse gains come near the best
-// are scanned again exactly. Entries of few values, each with its low bits
-// all 0 or all 1, push every coarse gain to the edge of its rounding and
-// make many near ties, so the best pair often lies in a row whose coarse
-// gains fall short of the best coarse gain; one entry fixes how many bits
-// are dropped.
+// less their low bits, and the pairs whose coarse gains come near the best
+// one are checked exactly. Entries of two or four values, each with its
+// low bits all 0 or all 1, push every coarse gain to the edge of its
+// rounding and make many near ties, so the best pair often has a coarse
+// gain short of the best coarse gain; one entry fixes how many bits are
+// dropped.
 TEST(KernelsScanner, TwoOptCoarseScansMatchTheReference) {
   std::mt19937 rng(41);
   for (int bits : {1, 4, 12, 17})
     for (int round = 0; round < 150; ++round) {
       const int n = std::uniform_int_distribution<int>(5, 40)(rng);
       const int unit = 1 << bits;
-      const EntryRange range{0, 3, true};
+      const EntryRange range{0, round % 2 == 0 ? 1 : 3, true};
       DistanceMatrix m = RandomMatrix(n, range, rng);
       std::bernoulli_distribution ones(0.5);
       for (int x = 1; x <= n; ++x)
