@@ -384,26 +384,50 @@ template <typename V, std::size_t... kLane>
   return __builtin_shufflevector(v, v, (sizeof...(kLane) - 1 - kLane)...);
 }
 
-// Columns first..last - 1 of the table's first n rows reversed in place:
-// whole vectors from both ends, then two that overlap in the middle (both
-// loaded before either is stored), then narrower vectors down to two
-// lanes. Every row takes the same steps, so each step runs down all rows.
+// Columns first..last - 1 of the table's first n rows reversed in place.
+// Every row takes the same steps, so each step runs down all rows: whole
+// vectors exchanged from both ends while more than four vectors' worth is
+// left, then the rest (at least one vector) loaded as whole vectors, the
+// last overlapping the one before, and all stored reversed: where two
+// stores overlap they write the same entries. Runs shorter than a vector
+// take narrower vectors, down to two lanes.
+template <typename E, int kBytes, int kChunks>
+[[gnu::always_inline]] inline void ReverseChunks(E* cells, int columns, int n, int first, int last) {
+  using V = lanes::Vector<E, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(E);
+  constexpr auto kOrder = std::make_index_sequence<kLanes>{};
+  const int length = last - first;
+  int start[kChunks];
+  for (int i = 0; i < kChunks; ++i) start[i] = i + 1 < kChunks ? i * kLanes : length - kLanes;
+  E* row = cells + first;
+  for (int x = 0; x < n; ++x, row += columns) {
+    V chunk[kChunks];
+    for (int i = 0; i < kChunks; ++i) chunk[i] = lanes::Load<V>(row + start[i]);
+    for (int i = 0; i < kChunks; ++i) lanes::Store(row + length - kLanes - start[i], Reversed(chunk[i], kOrder));
+  }
+}
+
 template <typename E, int kBytes>
 [[gnu::always_inline]] inline void ReverseColumns(E* cells, int columns, int n, int first, int last) {
   using V = lanes::Vector<E, kBytes>;
   constexpr int kLanes = kBytes / sizeof(E);
   constexpr auto kOrder = std::make_index_sequence<kLanes>{};
-  auto exchange = [&](int front, int back) __attribute__((always_inline)) {
+  for (; last - first > 4 * kLanes; first += kLanes, last -= kLanes) {
     E* row = cells;
     for (int x = 0; x < n; ++x, row += columns) {
-      const V head = lanes::Load<V>(row + front), tail = lanes::Load<V>(row + back);
-      lanes::Store(row + front, Reversed(tail, kOrder));
-      lanes::Store(row + back, Reversed(head, kOrder));
+      const V head = lanes::Load<V>(row + first), tail = lanes::Load<V>(row + last - kLanes);
+      lanes::Store(row + first, Reversed(tail, kOrder));
+      lanes::Store(row + last - kLanes, Reversed(head, kOrder));
     }
-  };
-  for (; last - first >= 2 * kLanes; first += kLanes, last -= kLanes) exchange(first, last - kLanes);
-  if (last - first >= kLanes) return exchange(first, last - kLanes);
-  if constexpr (kLanes > 2) ReverseColumns<E, kBytes / 2>(cells, columns, n, first, last);  // else at most the middle one is left
+  }
+  switch ((last - first + kLanes - 1) / kLanes) {
+    case 4: return ReverseChunks<E, kBytes, 4>(cells, columns, n, first, last);
+    case 3: return ReverseChunks<E, kBytes, 3>(cells, columns, n, first, last);
+    case 2: return ReverseChunks<E, kBytes, 2>(cells, columns, n, first, last);
+    default:
+      if (last - first == kLanes) return ReverseChunks<E, kBytes, 1>(cells, columns, n, first, last);
+  }
+  if constexpr (kLanes > 2) ReverseColumns<E, kBytes / 2>(cells, columns, n, first, last);  // else at most one is left
 }
 
 // Positions from..to of the table reversed, as a 2-OPT move reverses them
