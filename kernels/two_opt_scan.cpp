@@ -16,6 +16,7 @@
 // ones; the lanes are as wide as ExactLanes says, the entries widened to
 // them as they are loaded.
 #include <algorithm>
+#include <bit>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -441,32 +442,49 @@ void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
   ReverseColumns<E, 16>(cells, columns, n, from, to + 1);
 }
 
-// near[p] for the rows p < count that kept a lane of at least `least`.
-template <typename L, int kBytes>
-[[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint8_t* near) {
-  using V = lanes::Vector<L, kBytes>;
-  constexpr int kLanes = kBytes / sizeof(L);
-  const V floor = lanes::Splat<V>(least);
-  for (int p = 0; p < count; ++p) {
-    const auto reached = lanes::Load<V>(kept + p * kLanes) >= floor;
+// Bit p of near (64 rows a word) set for the rows p < count that kept a
+// lane of at least `least`. Few rows do: eight at a time are first tested
+// together on their largest lanes.
+template <typename V>
+[[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
-    // One byte mask instead of the words of the lanes (see LoadEntries).
-    using Bytes = lanes::Vector<char, kBytes>;
-    if constexpr (kBytes == 32)
-      near[p] = __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(reached)) != 0;
-    else
-      near[p] = __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(reached)) != 0;
+  // One byte mask instead of the words of the lanes (see LoadEntries).
+  using Bytes = lanes::Vector<char, sizeof(V)>;
+  if constexpr (sizeof(V) == 32)
+    return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
+  else
+    return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
 #else
-    near[p] = lanes::AnyLane(reached);
+  return lanes::AnyLane(mask);
 #endif
+}
+
+template <typename L, int kBytes>
+[[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint64_t* near) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L), kGroup = 8;
+  const V floor = lanes::Splat<V>(least);
+  auto row = [&](int p) __attribute__((always_inline)) {
+    return lanes::Load<V>(kept + static_cast<std::ptrdiff_t>(p) * kLanes);
+  };
+  std::fill(near, near + count / 64 + 1, 0);
+  for (int p0 = 0; p0 < count; p0 += kGroup) {
+    const int end = std::min(count, p0 + kGroup);
+    if (end - p0 == kGroup) {
+      V largest = row(p0);
+      for (int p = p0 + 1; p < end; ++p) largest = lanes::Max(largest, row(p));
+      if (!AnyLaneSet(largest >= floor)) continue;
+    }
+    for (int p = p0; p < end; ++p)
+      if (AnyLaneSet(row(p) >= floor)) near[p / 64] |= std::uint64_t{1} << (p % 64);
   }
 }
 template <typename L>
-TSP_TARGET_AVX2 void MarkRowsReachingAvx2(const L* kept, int count, L least, std::uint8_t* near) {
+TSP_TARGET_AVX2 void MarkRowsReachingAvx2(const L* kept, int count, L least, std::uint64_t* near) {
   MarkRowsReaching<L, 32>(kept, count, least, near);
 }
 template <typename L>
-void MarkRowsReachingPortable(const L* kept, int count, L least, std::uint8_t* near) {
+void MarkRowsReachingPortable(const L* kept, int count, L least, std::uint64_t* near) {
   MarkRowsReaching<L, 16>(kept, count, least, near);
 }
 
@@ -513,7 +531,7 @@ struct TwoOptScanner::Impl : ScanProblem {
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
         last_next(n + 1, 0),
-        near(n),
+        near(n / 64 + 1),
         pairs(n),
         turn(n + 1, 0) {
     if (NarrowTable())
@@ -668,18 +686,20 @@ struct TwoOptScanner::Impl : ScanProblem {
     (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least,
                                                                       near.data());
     TwoOptMove best;
-    for (int p = 0; p <= n - 3; ++p) {
-      if (!near[p]) continue;
-      // Only pairs whose coarse gain reaches `least` may have the largest gain.
-      const int count = (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, p == 0 ? n - 2 : n - 1,
-                                                                                          least, pairs.data());
-      const int a = node[p], b = node[p + 1];
-      for (int i = 0; i < count; ++i) {
-        const int q = pairs[i], c = node[q], d = node[q + 1];
-        const std::int64_t gain = std::int64_t{packed(a, b)} + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
-        if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
+    for (int word = 0; word * 64 <= n - 3; ++word)
+      for (std::uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
+        const int p = word * 64 + std::countr_zero(bits);
+        // Only pairs whose coarse gain reaches `least` may have the largest gain.
+        const int last = p == 0 ? n - 2 : n - 1;
+        const int count = (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, last, least, pairs.data());
+        const int a = node[p], b = node[p + 1];
+        for (int i = 0; i < count; ++i) {
+          const int q = pairs[i], c = node[q], d = node[q + 1];
+          const std::int64_t gain =
+              std::int64_t{packed(a, b)} + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
+          if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
+        }
       }
-    }
     return best;
   }
 
@@ -731,7 +751,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   bool laid_out = false;
   std::vector<int> last_next;
   int last_from = 1, last_to = 0;
-  std::vector<std::uint8_t> near;  // coarse scans: the rows scanned exactly
+  std::vector<std::uint64_t> near;  // coarse scans: the rows checked exactly, a bit each
   std::vector<int> pairs;          // and the pairs of one of them
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
