@@ -43,8 +43,9 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 // Fast scanners: built once per problem (they may precompute from the
 // matrix), then asked for one scan at a time. Same results as the
 // references for every input: lanes of 16, 32 or 64 bits, as wide as the
-// entries' spread and the tour's turn sums need. The matrix must outlive
-// the scanner.
+// entries' spread and the tour's turn sums need (the 2-OPT scanner takes
+// 16-bit lanes on every symmetric matrix, wide ones coarsely, and checks
+// the pairs near the best exactly). The matrix must outlive the scanner.
 
 // Which code a scanner runs: the fastest this CPU allows, the AVX2 code
 // even where faster code exists, or the portable code that every CPU runs

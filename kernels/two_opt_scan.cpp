@@ -12,9 +12,14 @@
 // row p that reached it; the first row with the largest gain of the scan is
 // then rescanned in plain code for the first q that reaches it.
 //
+// The table is built whole for a new tour; when the next tour is the last
+// one with a path reversed (a descent's best move), only that run of each
+// row is reversed.
+//
 // The table holds 16-bit entries (less the base) when they fit, else 32-bit
 // ones; the lanes are as wide as ExactLanes says, the entries widened to
-// them as they are loaded.
+// them as they are loaded. A symmetric matrix too wide for 16-bit lanes
+// takes them all the same, coarsely (see the scanner below).
 #include <algorithm>
 #include <bit>
 #include <type_traits>
