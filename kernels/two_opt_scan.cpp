@@ -315,17 +315,28 @@ template <typename L, typename E, int kBytes>
   lanes::Store(s.lane_row, best_row);
 }
 
+// The gains of row p's pairs from q on, a vector of them (the no-pair
+// value past its last pair).
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline auto RowGains(const RowScan<L, E>& s, int p) {
+  const E* ac = RowAt(s, p);
+  const E* bd = RowAt(s, p + 1) + 1;
+  const L* tail = p == 0 ? s.first_tail : s.tail;
+  const V head = lanes::Splat<V>(s.head[p]);
+  return [=](int q) __attribute__((always_inline)) {
+    return head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q);
+  };
+}
+
 // The first q of row p whose gain is `gain`, which the row reaches.
 template <typename L, typename E, int kBytes>
 [[gnu::always_inline]] inline int FirstPairReaching(const RowScan<L, E>& s, int p, L gain) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  const E* ac = RowAt(s, p);
-  const E* bd = RowAt(s, p + 1) + 1;
-  const L* tail = p == 0 ? s.first_tail : s.tail;
-  const V head = lanes::Splat<V>(s.head[p]), wanted = lanes::Splat<V>(gain);
+  const auto gains = RowGains<V>(s, p);
+  const V wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
-    const V reached = head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q) == wanted;
+    const V reached = gains(q) == wanted;
     if (!lanes::AnyLane(reached)) continue;
     for (int l = 0; l < kLanes; ++l)
       if (reached[l]) return q + l;
@@ -347,19 +358,18 @@ template <typename L, typename E>
 void ScanRowsPortable(const RowScan<L, E>& s) {
   ScanRows<L, E, 16>(s);
 }
+
 // The q of row p (up to `last`) whose gains are at least `least`, in
 // order; returns how many.
 template <typename L, typename E, int kBytes>
 [[gnu::always_inline]] inline int PairsReaching(const RowScan<L, E>& s, int p, int last, L least, int* found) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  const E* ac = RowAt(s, p);
-  const E* bd = RowAt(s, p + 1) + 1;
-  const L* tail = p == 0 ? s.first_tail : s.tail;
-  const V head = lanes::Splat<V>(s.head[p]), floor = lanes::Splat<V>(least);
+  const auto gains = RowGains<V>(s, p);
+  const V floor = lanes::Splat<V>(least);
   int count = 0;
   for (int q = p + 2; q <= last; q += kLanes) {
-    const V reached = head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q) >= floor;
+    const auto reached = gains(q) >= floor;
     if (!lanes::AnyLane(reached)) continue;
     for (int l = 0; l < kLanes && q + l <= last; ++l)
       if (reached[l]) found[count++] = q + l;
