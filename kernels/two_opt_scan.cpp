@@ -274,13 +274,18 @@ template <typename L, typename E, int kBytes>
   constexpr int kLanes = kBytes / sizeof(L);
   const int n = s.n;
   V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
+  // Rows are taken in order, so their number is counted up in every lane
+  // rather than broadcast.
+  const V one = lanes::Splat<V>(static_cast<L>(1));
+  V row = best_row;
   // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
   auto take = [&](V row_best, int p) __attribute__((always_inline)) {
     row_best += lanes::Splat<V>(s.head[p]);
+    row += one;
     if (s.rows_kept != nullptr) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
     const auto better = row_best > best;
     best = better ? row_best : best;
-    best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
+    best_row = better ? row : best_row;
   };
   auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
     return tail - LoadEntries<V, L>(RowAt(s, p) + q) - LoadEntries<V, L>(RowAt(s, p + 1) + 1 + q);
