@@ -259,6 +259,13 @@ template <typename V, typename L, typename E>
     return lanes::LoadAs<V, L>(p);
 }
 
+// The entry at p in every lane, broadcast from a whole vector's load (the
+// entries after it are read too), which GCC takes in one instruction.
+template <typename V, typename L>
+[[gnu::always_inline]] inline V SplatFrom(const L* p) {
+  return lanes::LaneZeroEverywhere(lanes::Load<V>(p), std::make_index_sequence<sizeof(V) / sizeof(L)>{});
+}
+
 // Row of the position table for the node at position p.
 template <typename L, typename E>
 [[gnu::always_inline]] inline const E* RowAt(const RowScan<L, E>& s, int p) {
@@ -280,7 +287,7 @@ template <typename L, typename E, int kBytes>
   V row = best_row;
   // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
   auto take = [&](V row_best, int p) __attribute__((always_inline)) {
-    row_best += lanes::Splat<V>(s.head[p]);
+    row_best += SplatFrom<V>(s.head + p);
     row += one;
     if (s.rows_kept != nullptr) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
     const auto better = row_best > best;
@@ -327,7 +334,7 @@ template <typename V, typename L, typename E>
   const E* ac = RowAt(s, p);
   const E* bd = RowAt(s, p + 1) + 1;
   const L* tail = p == 0 ? s.first_tail : s.tail;
-  const V head = lanes::Splat<V>(s.head[p]);
+  const V head = SplatFrom<V>(s.head + p);
   return [=](int q) __attribute__((always_inline)) {
     return head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q);
   };
