@@ -2,8 +2,10 @@
 // and tours, in one run: one 3-OPT and one 2-OPT scan at 50 and 100 nodes,
 // and a whole 3-OPT descent from a random start to a local optimum; at 100
 // nodes also on entries in real units (up to 10^6) and up to 2^31 - 1, on
-// the same tours. The speed-ups are printed after the table, and how the
-// wide entries' fast scans compare with the 16-bit ones.
+// the same tours; and whole 2-OPT descents at 100 nodes, on the same
+// problem scaled into wider entries (scaling keeps every move, so each
+// width makes the same descents). The speed-ups are printed after the
+// table, and how the wide entries' fast scans compare with the 16-bit ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,14 +25,15 @@ namespace {
 
 constexpr int kTours = 64;
 
-// A symmetric problem with entries 0..largest and random tours over it,
-// the same for every run with the same n (the tours whatever the entries).
+// A symmetric problem with entries 0..largest, each times scale, and
+// random tours over it, the same for every run with the same n (the tours
+// whatever the entries).
 struct Instance {
-  Instance(int n, int largest) : n(n), m(n) {
+  Instance(int n, int largest, int scale) : n(n), m(n) {
     std::mt19937 rng(n);
     std::uniform_int_distribution<int> entry(0, largest);
     for (int x = 1; x <= n; ++x)
-      for (int y = x + 1; y <= n; ++y) m(x, y) = m(y, x) = entry(rng);
+      for (int y = x + 1; y <= n; ++y) m(x, y) = m(y, x) = entry(rng) * scale;
     rng.seed(n);
     std::vector<int> tour(n);
     for (int i = 0; i < n; ++i) tour[i] = i + 1;
@@ -71,8 +74,8 @@ auto TwoOptFast(const Instance& in) {
 
 // One scan of each random tour in turn.
 template <auto kMake>
-void ScanTours(benchmark::State& state, int n, int largest) {
-  const Instance in(n, largest);
+void ScanTours(benchmark::State& state, int n, int largest, int scale) {
+  const Instance in(n, largest, scale);
   auto scan = kMake(in);
   std::int64_t count = 0;
   std::size_t t = 0;
@@ -82,8 +85,8 @@ void ScanTours(benchmark::State& state, int n, int largest) {
 
 // Scan and apply until no move gains, from each random start in turn.
 template <auto kMake>
-void Descend(benchmark::State& state, int n, int largest) {
-  const Instance in(n, largest);
+void Descend(benchmark::State& state, int n, int largest, int scale) {
+  const Instance in(n, largest, scale);
   auto scan = kMake(in);
   std::int64_t count = 0;
   std::size_t t = 0;
@@ -132,13 +135,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace tsp
 
 int main(int argc, char** argv) {
-  using Kernel = void (*)(benchmark::State&, int, int);
+  using Kernel = void (*)(benchmark::State&, int, int, int);
   struct Pair {
     const char* name;
     Kernel reference, fast;
     int n;
     int largest = 1000;            // entries 0..largest
     const char* narrow = nullptr;  // the 16-bit pair on the same tours
+    int scale = 1;                 // every entry times this
   };
   constexpr int kMillion = 1000000, kInt32Max = 2147483647;
   const Pair pairs[] = {
@@ -155,14 +159,20 @@ int main(int argc, char** argv) {
        kMillion, "2-OPT scan n=100"},
       {"2-OPT scan n=100 to 2^31-1", tsp::ScanTours<tsp::TwoOptReference>, tsp::ScanTours<tsp::TwoOptFast>, 100,
        kInt32Max, "2-OPT scan n=100"},
+      {"2-OPT descent n=100", tsp::Descend<tsp::TwoOptReference>, tsp::Descend<tsp::TwoOptFast>, 100},
+      // 1000 * 1000 and 1000 * 2147483 (just under 2^31 - 1).
+      {"2-OPT descent n=100 to 10^6", tsp::Descend<tsp::TwoOptReference>, tsp::Descend<tsp::TwoOptFast>, 100, 1000,
+       "2-OPT descent n=100", 1000},
+      {"2-OPT descent n=100 to 2^31-1", tsp::Descend<tsp::TwoOptReference>, tsp::Descend<tsp::TwoOptFast>, 100, 1000,
+       "2-OPT descent n=100", kInt32Max / 1000},
   };
   std::vector<std::string> names;
   std::vector<std::pair<std::string, std::string>> wide;
   for (const Pair& p : pairs) {
     names.push_back(p.name);
     if (p.narrow != nullptr) wide.emplace_back(p.name, p.narrow);
-    benchmark::RegisterBenchmark((std::string(p.name) + "/reference").c_str(), p.reference, p.n, p.largest);
-    benchmark::RegisterBenchmark((std::string(p.name) + "/fast").c_str(), p.fast, p.n, p.largest);
+    benchmark::RegisterBenchmark((std::string(p.name) + "/reference").c_str(), p.reference, p.n, p.largest, p.scale);
+    benchmark::RegisterBenchmark((std::string(p.name) + "/fast").c_str(), p.fast, p.n, p.largest, p.scale);
   }
   benchmark::Initialize(&argc, argv);
   tsp::RatioReporter reporter;

@@ -43,8 +43,9 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 // Fast scanners: built once per problem (they may precompute from the
 // matrix), then asked for one scan at a time. Same results as the
 // references for every input: lanes of 16, 32 or 64 bits, as wide as the
-// entries' spread and the tour's turn sums need. The matrix must outlive
-// the scanner.
+// entries' spread and the tour's turn sums need (the 2-OPT scanner takes
+// 16-bit lanes on every symmetric matrix, wide ones coarsely, and checks
+// the pairs near the best exactly). The matrix must outlive the scanner.
 
 // Which code a scanner runs: the fastest this CPU allows, the AVX2 code
 // even where faster code exists, or the portable code that every CPU runs
@@ -62,6 +63,9 @@ class ThreeOptScanner {
   std::unique_ptr<Impl> impl_;
 };
 
+// The 2-OPT scanner keeps the last tour's layout between scans: when the
+// next tour is that one with a path reversed (as after its best move),
+// only the part the reversal changed is laid out again.
 class TwoOptScanner {
  public:
   TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path = ScanPath::kFastest);
@@ -71,6 +75,11 @@ class TwoOptScanner {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  friend bool KeepsFreshState(const TwoOptScanner& scanner);
 };
+
+// For the tests: true when what the scanner keeps of its last tour equals
+// what a new scanner builds for that tour from scratch.
+bool KeepsFreshState(const TwoOptScanner& scanner);
 
 }  // namespace tsp

@@ -12,10 +12,18 @@
 // row p that reached it; the first row with the largest gain of the scan is
 // then rescanned in plain code for the first q that reaches it.
 //
+// The table is built whole for a new tour; when the next tour is the last
+// one with a path reversed (a descent's best move), only that run of each
+// row is reversed.
+//
 // The table holds 16-bit entries (less the base) when they fit, else 32-bit
 // ones; the lanes are as wide as ExactLanes says, the entries widened to
-// them as they are loaded.
+// them as they are loaded. A symmetric matrix too wide for 16-bit lanes
+// takes them all the same, coarsely (see the scanner below).
 #include <algorithm>
+#include <bit>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -224,7 +232,39 @@ struct RowScan {
   const L* first_tail;  // row 0's, the no-pair value from q = n - 1 on
   L* lane_best;         // per lane: best gain, 0 if none
   L* lane_row;          // and the first row that reached it
+  L* rows_kept;         // if not null: row p's lanes at p times the lanes, without the pair of its own edge
 };
+
+// The entries of type E at p widened to the lanes (of type L) of V.
+// GCC builds a widening to 64-byte vectors from two halves and a merge;
+// its builtins take one instruction. (Its intrinsics cannot serve: they
+// would be inlined into code built for every CPU before that code is
+// inlined into the AVX-512 kernel; a builtin is only expanded there.)
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadEntries(const E* p) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  if constexpr (sizeof(V) == 64 && sizeof(E) < sizeof(L)) {
+    typedef long long Quads __attribute__((vector_size(64)));
+    typedef int Pairs __attribute__((vector_size(64)));
+    constexpr int kLanes = 64 / sizeof(L);
+    const auto entries = lanes::Load<lanes::Vector<E, kLanes * sizeof(E)>>(p);
+    if constexpr (sizeof(E) == 4)
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxdq512_mask(entries, Quads{}, 0xff));
+    else if constexpr (sizeof(L) == 4)
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxwd512_mask(entries, Pairs{}, 0xffff));
+    else
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxwq512_mask(entries, Quads{}, 0xff));
+  } else
+#endif
+    return lanes::LoadAs<V, L>(p);
+}
+
+// The entry at p in every lane, broadcast from a whole vector's load (the
+// entries after it are read too), which GCC takes in one instruction.
+template <typename V, typename L>
+[[gnu::always_inline]] inline V SplatFrom(const L* p) {
+  return lanes::LaneZeroEverywhere(lanes::Load<V>(p), std::make_index_sequence<sizeof(V) / sizeof(L)>{});
+}
 
 // Row of the position table for the node at position p.
 template <typename L, typename E>
@@ -241,15 +281,21 @@ template <typename L, typename E, int kBytes>
   constexpr int kLanes = kBytes / sizeof(L);
   const int n = s.n;
   V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
+  // Rows are taken in order, so their number is counted up in every lane
+  // rather than broadcast.
+  const V one = lanes::Splat<V>(static_cast<L>(1));
+  V row = best_row;
   // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
   auto take = [&](V row_best, int p) __attribute__((always_inline)) {
-    row_best += lanes::Splat<V>(s.head[p]);
+    row_best += SplatFrom<V>(s.head + p);
+    row += one;
+    if (s.rows_kept != nullptr) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
     const auto better = row_best > best;
     best = better ? row_best : best;
-    best_row = better ? lanes::Splat<V>(static_cast<L>(p)) : best_row;
+    best_row = better ? row : best_row;
   };
   auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
-    return tail - lanes::LoadAs<V, L>(RowAt(s, p) + q) - lanes::LoadAs<V, L>(RowAt(s, p + 1) + 1 + q);
+    return tail - LoadEntries<V, L>(RowAt(s, p) + q) - LoadEntries<V, L>(RowAt(s, p + 1) + 1 + q);
   };
   {
     V row_best = gains(0, lanes::Load<V>(s.first_tail + 2), 2);
@@ -268,6 +314,7 @@ template <typename L, typename E, int kBytes>
       break;
     }
     V second = gains(p + 1, tail, from);
+    if (s.rows_kept != nullptr) second[0] = kNoPair<L>;
     for (int q = from + kLanes; q <= n - 1; q += kLanes) {
       const V later = lanes::Load<V>(s.tail + q);
       first = lanes::Max(first, gains(p, later, q));
@@ -280,17 +327,28 @@ template <typename L, typename E, int kBytes>
   lanes::Store(s.lane_row, best_row);
 }
 
+// The gains of row p's pairs from q on, a vector of them (the no-pair
+// value past its last pair).
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline auto RowGains(const RowScan<L, E>& s, int p) {
+  const E* ac = RowAt(s, p);
+  const E* bd = RowAt(s, p + 1) + 1;
+  const L* tail = p == 0 ? s.first_tail : s.tail;
+  const V head = SplatFrom<V>(s.head + p);
+  return [=](int q) __attribute__((always_inline)) {
+    return head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q);
+  };
+}
+
 // The first q of row p whose gain is `gain`, which the row reaches.
 template <typename L, typename E, int kBytes>
 [[gnu::always_inline]] inline int FirstPairReaching(const RowScan<L, E>& s, int p, L gain) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  const E* ac = RowAt(s, p);
-  const E* bd = RowAt(s, p + 1) + 1;
-  const L* tail = p == 0 ? s.first_tail : s.tail;
-  const V head = lanes::Splat<V>(s.head[p]), wanted = lanes::Splat<V>(gain);
+  const auto gains = RowGains<V>(s, p);
+  const V wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
-    const V reached = head + lanes::Load<V>(tail + q) - lanes::LoadAs<V, L>(ac + q) - lanes::LoadAs<V, L>(bd + q) == wanted;
+    const V reached = gains(q) == wanted;
     if (!lanes::AnyLane(reached)) continue;
     for (int l = 0; l < kLanes; ++l)
       if (reached[l]) return q + l;
@@ -312,6 +370,33 @@ template <typename L, typename E>
 void ScanRowsPortable(const RowScan<L, E>& s) {
   ScanRows<L, E, 16>(s);
 }
+
+// The q of row p (up to `last`) whose gains are at least `least`, in
+// order; returns how many.
+template <typename L, typename E, int kBytes>
+[[gnu::always_inline]] inline int PairsReaching(const RowScan<L, E>& s, int p, int last, L least, int* found) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L);
+  const auto gains = RowGains<V>(s, p);
+  const V floor = lanes::Splat<V>(least);
+  int count = 0;
+  for (int q = p + 2; q <= last; q += kLanes) {
+    const auto reached = gains(q) >= floor;
+    if (!lanes::AnyLane(reached)) continue;
+    for (int l = 0; l < kLanes && q + l <= last; ++l)
+      if (reached[l]) found[count++] = q + l;
+  }
+  return count;
+}
+template <typename L, typename E>
+TSP_TARGET_AVX2 int PairsReachingAvx2(const RowScan<L, E>& s, int p, int last, L least, int* found) {
+  return PairsReaching<L, E, 32>(s, p, last, least, found);
+}
+template <typename L, typename E>
+int PairsReachingPortable(const RowScan<L, E>& s, int p, int last, L least, int* found) {
+  return PairsReaching<L, E, 16>(s, p, last, least, found);
+}
+
 template <typename L, typename E>
 TSP_TARGET_AVX2 int FirstPairReachingAvx2(const RowScan<L, E>& s, int p, L gain) {
   return FirstPairReaching<L, E, 32>(s, p, gain);
@@ -321,12 +406,130 @@ int FirstPairReachingPortable(const RowScan<L, E>& s, int p, L gain) {
   return FirstPairReaching<L, E, 16>(s, p, gain);
 }
 
+// The lanes of v in reverse order.
+template <typename V, std::size_t... kLane>
+[[gnu::always_inline]] inline V Reversed(V v, std::index_sequence<kLane...>) {
+  return __builtin_shufflevector(v, v, (sizeof...(kLane) - 1 - kLane)...);
+}
+
+// Columns first..last - 1 of the table's first n rows reversed in place.
+// Every row takes the same steps, so each step runs down all rows: whole
+// vectors exchanged from both ends while more than four vectors' worth is
+// left, then the rest (at least one vector) loaded as whole vectors, the
+// last overlapping the one before, and all stored reversed: where two
+// stores overlap they write the same entries. Runs shorter than a vector
+// take narrower vectors, down to two lanes.
+template <typename E, int kBytes, int kChunks>
+[[gnu::always_inline]] inline void ReverseChunks(E* cells, int columns, int n, int first, int last) {
+  using V = lanes::Vector<E, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(E);
+  constexpr auto kOrder = std::make_index_sequence<kLanes>{};
+  const int length = last - first;
+  int start[kChunks];
+  for (int i = 0; i < kChunks; ++i) start[i] = i + 1 < kChunks ? i * kLanes : length - kLanes;
+  E* row = cells + first;
+  for (int x = 0; x < n; ++x, row += columns) {
+    V chunk[kChunks];
+    for (int i = 0; i < kChunks; ++i) chunk[i] = lanes::Load<V>(row + start[i]);
+    for (int i = 0; i < kChunks; ++i) lanes::Store(row + length - kLanes - start[i], Reversed(chunk[i], kOrder));
+  }
+}
+
+template <typename E, int kBytes>
+[[gnu::always_inline]] inline void ReverseColumns(E* cells, int columns, int n, int first, int last) {
+  using V = lanes::Vector<E, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(E);
+  constexpr auto kOrder = std::make_index_sequence<kLanes>{};
+  for (; last - first > 4 * kLanes; first += kLanes, last -= kLanes) {
+    E* row = cells;
+    for (int x = 0; x < n; ++x, row += columns) {
+      const V head = lanes::Load<V>(row + first), tail = lanes::Load<V>(row + last - kLanes);
+      lanes::Store(row + first, Reversed(tail, kOrder));
+      lanes::Store(row + last - kLanes, Reversed(head, kOrder));
+    }
+  }
+  switch ((last - first + kLanes - 1) / kLanes) {
+    case 4: return ReverseChunks<E, kBytes, 4>(cells, columns, n, first, last);
+    case 3: return ReverseChunks<E, kBytes, 3>(cells, columns, n, first, last);
+    case 2: return ReverseChunks<E, kBytes, 2>(cells, columns, n, first, last);
+    default:
+      if (last - first == kLanes) return ReverseChunks<E, kBytes, 1>(cells, columns, n, first, last);
+  }
+  if constexpr (kLanes > 2) ReverseColumns<E, kBytes / 2>(cells, columns, n, first, last);  // else at most one is left
+}
+
+// Positions from..to of the table reversed, as a 2-OPT move reverses them
+// in the tour.
+template <typename E>
+TSP_TARGET_AVX2 void ReverseColumnsAvx2(E* cells, int columns, int n, int from, int to) {
+  ReverseColumns<E, 32>(cells, columns, n, from, to + 1);
+}
+template <typename E>
+void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
+  ReverseColumns<E, 16>(cells, columns, n, from, to + 1);
+}
+
+// Bit p of near (64 rows a word) set for the rows p < count that kept a
+// lane of at least `least`. Few rows do: eight at a time are first tested
+// together on their largest lanes.
+template <typename V>
+[[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  // One byte mask instead of the words of the lanes (see LoadEntries).
+  using Bytes = lanes::Vector<char, sizeof(V)>;
+  if constexpr (sizeof(V) == 32)
+    return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
+  else
+    return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
+#else
+  return lanes::AnyLane(mask);
+#endif
+}
+
+template <typename L, int kBytes>
+[[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint64_t* near) {
+  using V = lanes::Vector<L, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(L), kGroup = 8;
+  const V floor = lanes::Splat<V>(least);
+  auto row = [&](int p) __attribute__((always_inline)) {
+    return lanes::Load<V>(kept + static_cast<std::ptrdiff_t>(p) * kLanes);
+  };
+  std::fill(near, near + count / 64 + 1, 0);
+  for (int p0 = 0; p0 < count; p0 += kGroup) {
+    const int end = std::min(count, p0 + kGroup);
+    if (end - p0 == kGroup) {
+      V largest = row(p0);
+      for (int p = p0 + 1; p < end; ++p) largest = lanes::Max(largest, row(p));
+      if (!AnyLaneSet(largest >= floor)) continue;
+    }
+    for (int p = p0; p < end; ++p)
+      if (AnyLaneSet(row(p) >= floor)) near[p / 64] |= std::uint64_t{1} << (p % 64);
+  }
+}
+template <typename L>
+TSP_TARGET_AVX2 void MarkRowsReachingAvx2(const L* kept, int count, L least, std::uint64_t* near) {
+  MarkRowsReaching<L, 32>(kept, count, least, near);
+}
+template <typename L>
+void MarkRowsReachingPortable(const L* kept, int count, L least, std::uint64_t* near) {
+  MarkRowsReaching<L, 16>(kept, count, least, near);
+}
+
 // Lanes of one width with their per-position terms.
 template <typename L>
 struct LaneTerms {
   std::vector<L> head, tail, first_tail;
+  std::vector<L> rows_kept;  // coarse scans only
   L lane_best[16], lane_row[16];
 };
+
+// The fewest low bits to drop from every entry (rounding down) so that the
+// entries spread over at most what 16-bit lanes take.
+int CoarseShift(const PackedMatrix& packed) {
+  int shift = 0;
+  while ((std::int64_t{packed.hi} >> shift) - (std::int64_t{packed.lo} >> shift) > lanes::kNarrowSpread) ++shift;
+  return shift;
+}
 
 // The matrix's columns and the position table, in entries of type E.
 template <typename E>
@@ -337,27 +540,44 @@ struct TableOf {
 
 }  // namespace
 
+// A symmetric matrix too wide for 16-bit lanes is scanned coarsely in
+// them all the same, on its entries less their low `shift` bits: a coarse
+// gain (four entries, each rounded down) is within 2 units of the gain
+// shifted right, so every pair with the largest gain lies in a row whose
+// coarse gains come within 3 units of the largest one, and a positive gain
+// in a row that reaches -1. Only those rows are then scanned exactly, in
+// 64 bits and in the reference's order.
 struct TwoOptScanner::Impl : ScanProblem {
   Impl(const DistanceMatrix& matrix, int nodes, ScanPath path)
       : ScanProblem(matrix, nodes, path),
+        scan_path(path),
+        coarse(packed.symmetric && lanes != LaneWidth::k16),
+        shift(coarse ? CoarseShift(packed) : 0),
+        width(coarse ? LaneWidth::k16 : lanes),
         rows(RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
+        last_next(n + 1, 0),
+        near(n / 64 + 1),
+        pairs(n),
         turn(n + 1, 0) {
-    if (packed.sixteen_bit)
+    if (NarrowTable())
       Fill(narrow_table);
     else
       Fill(wide_table);
-    ForLanes(lanes, narrow_terms, wide_terms, widest_terms, [this](auto& terms) { Allocate(terms); });
+    ForLanes(width, narrow_terms, wide_terms, widest_terms, [this](auto& terms) { Allocate(terms); });
   }
+
+  bool NarrowTable() const { return packed.sixteen_bit || coarse; }
 
   template <typename E>
   void Fill(TableOf<E>& t) {
-    const std::int32_t offset = lanes == LaneWidth::k16 ? packed.lo : 0;
+    const std::int32_t offset = width == LaneWidth::k16 ? packed.lo >> shift : 0;
     t.columns_of.assign(static_cast<std::size_t>(n) * rows, 0);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x)
-        if (x != y) t.columns_of[static_cast<std::size_t>(y) * rows + x] = static_cast<E>(packed(x, y) - offset);
+        if (x != y)
+          t.columns_of[static_cast<std::size_t>(y) * rows + x] = static_cast<E>((packed(x, y) >> shift) - offset);
     // A row of pairs is read a whole vector at a time, up to 16 past
     // column n: what lies there (the next row) only meets the no-pair
     // tail.
@@ -369,18 +589,46 @@ struct TwoOptScanner::Impl : ScanProblem {
     terms.head.assign(n + 16, 0);
     terms.tail.assign(n + 16, kNoPair<L>);
     terms.first_tail.assign(n + 16, kNoPair<L>);
+    if (coarse) terms.rows_kept.assign(static_cast<std::size_t>(n) * 32 / sizeof(L), 0);
   }
 
+  // True when `next` is the last tour laid out with the positions from..to
+  // (from < to) reversed: the nodes at from - 1 and to take the path's
+  // other ends as successors and the nodes between it their predecessors,
+  // and those to - from + 2 nodes are all whose successor changed.
+  bool Reverses(const int* next, int changed, int from, int to) const {
+    if (from < 1 || from >= to || to > n - 1 || changed != to - from + 2) return false;
+    bool same = next[node[from - 1] + 1] == node[to] + 1 && next[node[from] + 1] == node[to + 1] + 1;
+    for (int q = from + 1; q <= to; ++q) same &= next[node[q] + 1] == node[q - 1] + 1;
+    return same;
+  }
+
+  // The positions from..to of the last tour that `next` reverses, if it
+  // reverses one: first those of the last move found, which a descent
+  // applies, else the stretch between the first and the last node whose
+  // successor changed.
+  bool FindReversal(const int* next, int changed, int& from, int& to) const {
+    if (Reverses(next, changed, from = last_from, to = last_to)) return true;
+    auto moved = [&](int q) { return next[node[q] + 1] != node[q + 1] + 1; };
+    int low = 0, high = n - 1;
+    while (!moved(low)) ++low;
+    while (!moved(high)) --high;
+    return Reverses(next, changed, from = low + 1, to = high);
+  }
+
+  // Brings the layout, the position table and the per-position terms to
+  // the tour `next`. In a descent each tour is the last one after its
+  // best move, which reverses a path: then only the table's columns of
+  // that path change, each row's run of them reversed in place, and on a
+  // symmetric matrix the tails of the path's edges are reversed too.
   template <typename L, typename E>
-  TwoOptMove Scan(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
-    // Per position: tail and head from its edge (less the offset), taken
-    // while the walk waits on its loads; on a symmetric matrix head is
-    // tail.
+  void Follow(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
+    // Per position: tail and head from its edge (less the offset); on a
+    // symmetric matrix head is tail.
     L* const tail = terms.tail.data();
     const E* const column = cells.columns_of.data();
     const int length = rows;
     auto tail_only = [=](int q, int x, int y) { tail[q] = column[static_cast<std::ptrdiff_t>(y) * length + x]; };
-    if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
     const std::int64_t* const turned = turn.data();
     L* const head = terms.head.data();
     auto head_and_tail = [=](int q, int x, int y) {
@@ -388,41 +636,98 @@ struct TwoOptScanner::Impl : ScanProblem {
       head[q] = static_cast<L>(edge + turned[q + 1]);
       tail[q] = static_cast<L>(edge - turned[q]);
     };
-    if (packed.symmetric)
-      LayOutTour(next, n, columns, node.data(), before, tail_only);
-    else
-      LayOutTour(next, n, columns, node.data(), before, head_and_tail);
-    const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
-    for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
-      avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
+    int changed = 0;
+    for (int x = 1; x <= n; ++x) changed += next[x] != last_next[x];
+    if (laid_out && changed == 0) return;  // the same tour
+    int from = 0, to = 0;
+    const bool reversed = laid_out && FindReversal(next, changed, from, to);
+    laid_out = true;
+    std::copy(next, next + n + 1, last_next.begin());
+    if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
+    if (!reversed) {
+      // Taken while the walk waits on its loads.
+      if (packed.symmetric)
+        LayOutTour(next, n, columns, node.data(), before, tail_only);
+      else
+        LayOutTour(next, n, columns, node.data(), before, head_and_tail);
+      const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
+      for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
+        avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
+      return;
+    }
+    std::reverse(node.begin() + from, node.begin() + to + 1);
+    for (int q = n; q < columns; ++q) node[q] = node[q - n];
+    (avx2 ? ReverseColumnsAvx2<E> : ReverseColumnsPortable<E>)(cells.table.data(), columns, n, from, to);
+    if (packed.symmetric) {
+      // The path's own edges, walked the other way, cost the same.
+      std::reverse(tail + from, tail + to);
+      tail_only(from - 1, node[from - 1], node[from]);
+      tail_only(to, node[to], node[to + 1]);
+    } else {
+      for (int q = 0; q < n; ++q) head_and_tail(q, node[q], node[q + 1]);
+    }
+  }
+
+  template <typename L, typename E>
+  TwoOptMove Scan(const int* next, LaneTerms<L>& terms, TableOf<E>& cells) {
+    Follow(next, terms, cells);
     // Row 0 stops before the last edge, which touches node 1. (On a
     // symmetric matrix the pair of the first and the last edge gains 0, so
     // row 0 may meet it.)
-    if (!packed.symmetric) std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
+    const bool own_first_tail = !packed.symmetric || coarse;
+    if (own_first_tail) std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
     const RowScan<L, E> s{n,
                           node.data(),
                           cells.table.data(),
                           columns,
                           packed.symmetric ? terms.tail.data() : terms.head.data(),
                           terms.tail.data(),
-                          packed.symmetric ? terms.tail.data() : terms.first_tail.data(),
+                          own_first_tail ? terms.first_tail.data() : terms.tail.data(),
                           terms.lane_best,
-                          terms.lane_row};
-    const bool wide_vectors = sizeof(L) >= 4 && avx512;
-    if constexpr (sizeof(L) >= 4) {
+                          terms.lane_row,
+                          coarse ? terms.rows_kept.data() : nullptr};
+    const bool wide_vectors = sizeof(L) == 8 && avx512;
+    if constexpr (sizeof(L) == 8) {
       if (wide_vectors) ScanRowsAvx512(s);
     }
     if (!wide_vectors) (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
     // The first row with the largest gain, then its first pair with it.
     const int lane_count = (wide_vectors ? 64 : avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
-    int p = -1;
     L gain = 0;
+    for (int l = 0; l < lane_count; ++l) gain = std::max(gain, terms.lane_best[l]);
+    int p = gain > 0 ? n : -1;
     for (int l = 0; l < lane_count; ++l)
-      if (terms.lane_best[l] > gain || (terms.lane_best[l] == gain && gain > 0 && terms.lane_row[l] < p))
-        gain = terms.lane_best[l], p = static_cast<int>(terms.lane_row[l]);
+      if (gain > 0 && terms.lane_best[l] == gain) p = std::min(p, static_cast<int>(terms.lane_row[l]));
+    last_from = 1, last_to = 0;
+    if (coarse) return ExactRows(s, terms, gain);
     if (p < 0) return TwoOptMove{};
     const int q = (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
+    last_from = p + 1, last_to = q;
     return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
+  }
+
+  // The best move of the rows near the best coarse gain `top` (or 0).
+  template <typename L, typename E>
+  TwoOptMove ExactRows(const RowScan<L, E>& s, const LaneTerms<L>& terms, L top) {
+    const L least = static_cast<L>(std::max<std::int64_t>(std::int64_t{top} - 3, -1));
+    (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least,
+                                                                      near.data());
+    TwoOptMove best;
+    for (int word = 0; word * 64 <= n - 3; ++word)
+      for (std::uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
+        const int p = word * 64 + std::countr_zero(bits);
+        // Only pairs whose coarse gain reaches `least` may have the largest gain.
+        const int last = p == 0 ? n - 2 : n - 1;
+        const int count = (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, last, least, pairs.data());
+        const int a = node[p], b = node[p + 1];
+        for (int i = 0; i < count; ++i) {
+          const int q = pairs[i], c = node[q], d = node[q + 1];
+          const std::int64_t gain =
+              std::int64_t{packed(a, b)} + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
+          if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
+        }
+      }
+    return best;
   }
 
   template <typename L>
@@ -433,25 +738,78 @@ struct TwoOptScanner::Impl : ScanProblem {
       return packed.sixteen_bit ? Scan(next, terms, narrow_table) : Scan(next, terms, wide_table);
   }
 
+  template <typename L>
+  const LaneTerms<L>& TermsOf() const {
+    if constexpr (sizeof(L) == 2)
+      return narrow_terms;
+    else if constexpr (sizeof(L) == 4)
+      return wide_terms;
+    else
+      return widest_terms;
+  }
+
+  // What a scan of the last tour builds from scratch: the layout, the
+  // table's columns of the n positions and the one after, the terms.
+  template <typename E>
+  bool SameStateAs(const Impl& fresh, const TableOf<E>& mine, const TableOf<E>& theirs) const {
+    if (!std::equal(node.begin(), node.end(), fresh.node.begin())) return false;
+    for (int x = 0; x < n; ++x) {
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(x) * columns;
+      if (!std::equal(mine.table.begin() + row, mine.table.begin() + row + n + 1, theirs.table.begin() + row))
+        return false;
+    }
+    return ForLanes(width, narrow_terms, wide_terms, widest_terms, [&](const auto& terms) {
+      const auto& other = fresh.TermsOf<std::remove_cvref_t<decltype(terms.head[0])>>();
+      return std::equal(terms.tail.begin(), terms.tail.begin() + n, other.tail.begin()) &&
+             (packed.symmetric || std::equal(terms.head.begin(), terms.head.begin() + n, other.head.begin()));
+    });
+  }
+
+  ScanPath scan_path;
+  bool coarse;
+  int shift;         // low bits dropped from every entry
+  LaneWidth width;   // of the lanes the scan runs in
   int rows, columns;
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
   std::vector<int> node, before;
+  // node, the table and the terms hold the tour last_next; the path its
+  // best move reverses, if it has one.
+  bool laid_out = false;
+  std::vector<int> last_next;
+  int last_from = 1, last_to = 0;
+  std::vector<std::uint64_t> near;  // coarse scans: the rows checked exactly, a bit each
+  std::vector<int> pairs;          // and the pairs of one of them
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
   LaneTerms<std::int32_t> wide_terms;
   LaneTerms<std::int64_t> widest_terms;
 };
 
-TwoOptScanner::TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path) : impl_(new Impl(m, n, path)) {}
+TwoOptScanner::TwoOptScanner(const DistanceMatrix& m, int n, ScanPath path)
+    : impl_(new Impl(m, n, path)) {}
 TwoOptScanner::~TwoOptScanner() = default;
 
 TwoOptMove TwoOptScanner::FindBestMove(const int* next, std::int64_t& move_count) {
   Impl& s = *impl_;
   if (s.n < 4) return TwoOptMove{};
   move_count += static_cast<std::int64_t>(s.n) * (s.n - 3) / 2;
-  return ForLanes(s.lanes, s.narrow_terms, s.wide_terms, s.widest_terms,
+  return ForLanes(s.width, s.narrow_terms, s.wide_terms, s.widest_terms,
                   [&](auto& terms) { return s.Scan(next, terms); });
+}
+
+bool KeepsFreshState(const TwoOptScanner& kept) {
+  const TwoOptScanner::Impl& mine = *kept.impl_;
+  if (!mine.laid_out) return true;  // nothing kept
+  std::vector<int> next(mine.n + 1);
+  for (int q = 0; q < mine.n; ++q) next[mine.node[q] + 1] = mine.node[q + 1] + 1;
+  if (next != mine.last_next) return false;
+  TwoOptScanner fresh(mine.m, mine.n, mine.scan_path);
+  std::int64_t count = 0;
+  fresh.FindBestMove(next.data(), count);
+  const TwoOptScanner::Impl& theirs = *fresh.impl_;
+  return mine.NarrowTable() ? mine.SameStateAs(theirs, mine.narrow_table, theirs.narrow_table)
+                                 : mine.SameStateAs(theirs, mine.wide_table, theirs.wide_table);
 }
 
 }  // namespace tsp

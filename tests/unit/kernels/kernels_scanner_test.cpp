@@ -3,6 +3,9 @@
 // code paths, one scan at a time and along whole descents.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include "tests/unit/kernels/scan_oracle.h"
 
 namespace tsp::test {
@@ -122,6 +125,10 @@ void ExpectSameDescents(Reference reference, std::uint32_t seed) {
           << Describe(n, descent.range, ScanPath::kFastest) << ", scan " << scan;
       ASSERT_EQ(portable.FindBestMove(next.data(), portable_count), expected)
           << Describe(n, descent.range, ScanPath::kPortable) << ", scan " << scan;
+      if constexpr (std::is_same_v<Scanner, TwoOptScanner>) {
+        ASSERT_TRUE(KeepsFreshState(fastest)) << Describe(n, descent.range, ScanPath::kFastest) << ", scan " << scan;
+        ASSERT_TRUE(KeepsFreshState(portable)) << Describe(n, descent.range, ScanPath::kPortable) << ", scan " << scan;
+      }
       if (expected.gain == 0) break;
       tour = AfterMove(TourFrom(next, n), expected);
     }
@@ -136,6 +143,104 @@ TEST(KernelsScanner, ThreeOptDescentsMatchTheReference) {
 
 TEST(KernelsScanner, TwoOptDescentsMatchTheReference) {
   ExpectSameDescents<TwoOptScanner>(FindBestTwoOptReference, 22);
+}
+
+// The 2-OPT scanner keeps the last tour's layout and updates it when the
+// next tour reverses a path of it. One scanner of each path through a
+// descent on each of thousands of small random problems of every entry
+// range above, then through tours it did not choose: a path reversed that
+// holds node 1 or is the whole tour but one node, the same tour again, a
+// new tour, two reversals at once. Every move must be the reference's and
+// what the scanner keeps must equal what a new scanner builds.
+TEST(KernelsScanner, TwoOptScannerFollowsEveryTourItIsGiven) {
+  std::mt19937 rng(23);
+  for (const EntryRange& range : kRanges)
+    for (int round = 0; round < 40; ++round) {
+      const int n = round < 36 ? std::uniform_int_distribution<int>(4, 24)(rng)
+                               : std::uniform_int_distribution<int>(25, 70)(rng);
+      const DistanceMatrix m = RandomMatrix(n, range, rng);
+      TwoOptScanner fastest(m, n, ScanPath::kFastest), portable(m, n, ScanPath::kPortable);
+      std::vector<int> tour = RandomTour(n, rng);
+      std::int64_t reference_count = 0, fastest_count = 0, portable_count = 0;
+      auto expect_same = [&](const std::vector<int>& next, const std::string& what) {
+        const TwoOptMove expected = FindBestTwoOptReference(m, n, next.data(), reference_count);
+        EXPECT_EQ(fastest.FindBestMove(next.data(), fastest_count), expected) << Describe(n, range, ScanPath::kFastest) << what;
+        EXPECT_EQ(portable.FindBestMove(next.data(), portable_count), expected) << Describe(n, range, ScanPath::kPortable) << what;
+        EXPECT_TRUE(KeepsFreshState(fastest)) << Describe(n, range, ScanPath::kFastest) << what;
+        EXPECT_TRUE(KeepsFreshState(portable)) << Describe(n, range, ScanPath::kPortable) << what;
+        return expected;
+      };
+      for (int scan = 0;; ++scan) {
+        const std::vector<int> next = SuccessorsOf(tour);
+        const TwoOptMove expected = expect_same(next, ", descent scan " + std::to_string(scan));
+        if (testing::Test::HasFailure()) return;
+        if (expected.gain == 0) break;
+        tour = AfterMove(TourFrom(next, n), expected);
+      }
+      std::uniform_int_distribution<int> position(0, n - 1);
+      for (int change = 0; change < 12; ++change) {
+        tour = TourFrom(SuccessorsOf(tour), n);  // from node 1
+        const int kind = change % 6;
+        if (kind == 0) {  // a path anywhere, node 1 in it or not
+          int i = position(rng), j = position(rng);
+          if (i > j) std::swap(i, j);
+          std::reverse(tour.begin() + i, tour.begin() + j + 1);
+        } else if (kind == 1) {  // all but node 1 (the tour the other way round), or all but the last node
+          const bool first_kept = change < 6;
+          std::reverse(tour.begin() + (first_kept ? 1 : 0), tour.end() - (first_kept ? 0 : 1));
+        } else if (kind == 2) {  // two paths
+          for (int twice = 0; twice < 2; ++twice) {
+            int i = position(rng), j = position(rng);
+            if (i > j) std::swap(i, j);
+            std::reverse(tour.begin() + i, tour.begin() + j + 1);
+          }
+        } else if (kind == 3) {
+          tour = RandomTour(n, rng);
+        } else if (kind == 4) {  // a path of two, the smallest a 2-OPT move reverses
+          const int i = std::uniform_int_distribution<int>(1, n - 2)(rng);
+          std::swap(tour[i], tour[i + 1]);
+        }  // kind 5: the same tour again
+        expect_same(SuccessorsOf(tour), ", change " + std::to_string(change));
+        if (testing::Test::HasFailure()) return;
+      }
+      EXPECT_EQ(fastest_count, reference_count);
+      EXPECT_EQ(portable_count, reference_count);
+    }
+}
+
+// A symmetric matrix too wide for 16-bit lanes is scanned on its entries
+// less their low bits, and the pairs whose coarse gains come near the best
+// one are checked exactly. Entries of two or four values, each with its
+// low bits all 0 or all 1, push every coarse gain to the edge of its
+// rounding and make many near ties, so the best pair often has a coarse
+// gain short of the best coarse gain; one entry fixes how many bits are
+// dropped.
+TEST(KernelsScanner, TwoOptCoarseScansMatchTheReference) {
+  std::mt19937 rng(41);
+  for (int bits : {1, 4, 12, 17})
+    for (int round = 0; round < 150; ++round) {
+      const int n = std::uniform_int_distribution<int>(5, 40)(rng);
+      const int unit = 1 << bits;
+      const EntryRange range{0, round % 2 == 0 ? 1 : 3, true};
+      DistanceMatrix m = RandomMatrix(n, range, rng);
+      std::bernoulli_distribution ones(0.5);
+      for (int x = 1; x <= n; ++x)
+        for (int y = x + 1; y <= n; ++y) m(x, y) = m(y, x) = m(x, y) * unit + (ones(rng) ? unit - 1 : 0);
+      m(1, 2) = m(2, 1) = 10922 * unit + unit - 1;  // the widest spread that drops `bits` bits
+      TwoOptScanner fastest(m, n, ScanPath::kFastest), portable(m, n, ScanPath::kPortable);
+      std::vector<int> tour = RandomTour(n, rng);
+      for (int scan = 0;; ++scan) {
+        const std::vector<int> next = SuccessorsOf(tour);
+        std::int64_t count = 0;
+        const TwoOptMove expected = FindBestTwoOptReference(m, n, next.data(), count);
+        const std::string what = std::to_string(n) + " nodes, " + std::to_string(bits) + " bits, scan " +
+                                 std::to_string(scan);
+        ASSERT_EQ(fastest.FindBestMove(next.data(), count), expected) << what;
+        ASSERT_EQ(portable.FindBestMove(next.data(), count), expected) << what << ", portable";
+        if (expected.gain == 0) break;
+        tour = AfterMove(TourFrom(next, n), expected);
+      }
+    }
 }
 
 // Every edge of the tour 1, 2, ..., n cheap forwards and dear backwards,
