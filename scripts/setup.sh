@@ -16,6 +16,9 @@ packages=(
   mandoc dpkg-dev file
   # scripts/fuzz.sh: clang, and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  # the page tests (tests/web): headless chromium over its DevTools websocket,
+  # and a monospace font with the text screen's box characters
+  chromium python3-websocket fonts-dejavu-core
 )
 
 missing=()
