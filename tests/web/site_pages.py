@@ -40,3 +40,41 @@ def put_file(page, name, data):
 
 def listed_names(page):
     return page.evaluate("[...document.querySelectorAll('#file-list tr')].map(r => r.dataset.name)")
+
+
+def open_program(page, name):
+    page.goto(f"{page.site}program.html?program={name}")
+    page.wait_for("window.tspPage && tspPage.files", what=f"the page of {name}")
+
+
+def start(page, command_line):
+    """The command line typed into its field and Run pressed."""
+    page.evaluate(f"document.getElementById('args').value = {json.dumps(command_line)}")
+    page.click("#start")
+    page.wait_for("tspPage.running()", what="the program to start")
+
+
+def wait_for_key_wait(page, timeout=120):
+    """Until the program waits for a key with none queued: the page's
+    counterpart of a native program reading its terminal."""
+    page.wait_for("tspPage.running() && tspPage.running().waiting", timeout, "a wait for a key")
+
+
+def wait_for_exit(page, timeout=300):
+    """The program's exit code, once it ended."""
+    page.wait_for("!tspPage.running() && /exit code/.test(tspPage.status())", timeout, "the program's end")
+    return int(page.evaluate("tspPage.status()").rsplit(" ", 1)[1])
+
+
+def screen_lines(page):
+    """The text screen's 25 rows as shown."""
+    return page.evaluate("tspPage.screenText()")
+
+
+def wait_for_text(page, text, timeout=120):
+    page.wait_for(f"tspPage.screenText().some(l => l.includes({json.dumps(text)}))", timeout,
+                  f"{text!r} on the screen")
+
+
+def canvas_shown(page):
+    return page.evaluate("!document.getElementById('canvas').hidden")

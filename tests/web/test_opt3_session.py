@@ -1,0 +1,59 @@
+"""opt3 in its page, typed key by key as at a terminal: the same session
+natively in a pseudo-terminal writes the same files byte for byte, and the
+page shows the picture in its canvas and the TOP TEN board in its cells."""
+import native
+from site_pages import (canvas_shown, folder_files, open_program, screen_lines, start, wait_for_exit,
+                        wait_for_key_wait, wait_for_text)
+from pixels import lit_pixels, png_pixels
+
+NAMES = ["s.lst", "s.sol", "burma14.dis", "burma14.xy"]
+# After the names: run 2, the board (run 3 follows), run 4, stop.
+KEYS = [" ", "g", " ", "Escape"]
+PTY_KEYS = {"Escape": "\x1b", "Enter": "\r"}
+BOARD_TOP = "╔═════════════════════════════════════╗"
+
+
+def native_session():
+    e2e = native.e2e_helpers()
+    path = native.folder({n: native.example(n) for n in ("burma14.dis", "burma14.xy")})
+    s = e2e.run_pty("opt3", ["--seed", "7"], cwd=path)
+    for name in NAMES:
+        s.wait_for_input(timeout=60)
+        s.send(name + "\r")
+    for key in KEYS:
+        s.wait_for_input(timeout=60)
+        s.send(PTY_KEYS.get(key, key))
+    s.wait_for("B Y E")
+    s.wait_for_input()
+    s.send("x")
+    assert s.finish() == 0
+    return native.read_folder(path)
+
+
+def test_a_typed_session_writes_the_native_files(page):
+    open_program(page, "opt3")
+    start(page, "--seed 7")
+    for name in NAMES:
+        wait_for_key_wait(page)
+        page.type(name + "\n")
+    # Run 1 is drawn in the canvas, in place of the text screen.
+    wait_for_key_wait(page)
+    assert canvas_shown(page)
+    shot = png_pixels(page.screenshot("#canvas"))
+    assert (shot.width, shot.height) == (640, 480)
+    assert len(lit_pixels(shot)) > 2000  # the frame and the tour's 14 lines
+    for key in KEYS:
+        wait_for_key_wait(page)
+        page.press(key)
+        if key == "g":
+            wait_for_text(page, "T O P   T E N")
+            assert not canvas_shown(page)
+            assert screen_lines(page)[0][29:68] == BOARD_TOP
+    wait_for_text(page, "B Y E")
+    wait_for_key_wait(page)
+    page.press("x")
+    assert wait_for_exit(page) == 0
+    files = folder_files(page)
+    expected = native_session()
+    for name in ("s.lst", "s.sol"):
+        assert files[name] == expected[name], name

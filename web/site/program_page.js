@@ -1,0 +1,71 @@
+// A program's page: its command line, its screen and canvas from the
+// runtime, keys from the keyboard and from on-screen buttons, and the
+// shared folder's panel, which only shows the files while the program runs.
+import { programNamed, PROGRAMS } from './programs.js';
+import { splitCommandLine } from './command_line.js';
+import { FilePanel } from './file_panel.js';
+import { startProgram } from './runtime/tsp_runtime.js';
+
+const $ = id => document.getElementById(id);
+const name = new URLSearchParams(location.search).get('program');
+const program = programNamed(name) ?? PROGRAMS[0];
+
+document.title = `${program.name} · TSP suite`;
+$('program-name').textContent = program.name;
+$('command-name').textContent = program.name;
+$('program-does').textContent = program.does;
+$('program-keys').textContent = program.keys;
+$('args').value = program.args;
+
+const status = text => { $('status').textContent = text; };
+let running = null;
+
+async function run(args) {
+  files.lock(true);
+  $('start').disabled = true;
+  status(`${program.name} runs`);
+  $('stage').focus();
+  try {
+    running = startProgram({ program: program.name, args, screen: $('screen'), canvas: $('canvas'),
+                             keyboard: $('stage') });
+    const code = await running.exited;
+    status(`${program.name} ended with exit code ${code}`);
+  } catch (e) {
+    status(`${program.name} could not run: ${e.message}`);
+  } finally {
+    running = null;
+    $('start').disabled = false;
+    files.lock(false);
+    await files.refresh();
+  }
+}
+
+function send(key) {
+  if (running) running.sendKey(key);
+  $('stage').focus();
+}
+
+const files = await FilePanel.create($('files'));
+$('command').addEventListener('submit', e => {
+  e.preventDefault();
+  if (running) return;
+  let args;
+  try {
+    args = splitCommandLine($('args').value);
+  } catch (err) {
+    status(`The command line cannot be split: ${err.message}`);
+    return;
+  }
+  run(args);
+});
+for (const button of $('touch-keys').querySelectorAll('button[data-key]'))
+  button.addEventListener('click', () => send(button.dataset.key));
+$('send-letter').addEventListener('click', () => {
+  const letter = $('letter').value;
+  $('letter').value = '';
+  if (letter) send(letter);
+});
+$('letter').addEventListener('keydown', e => {
+  if (e.key === 'Enter') { e.preventDefault(); $('send-letter').click(); }
+});
+window.tspPage = { files, status: () => $('status').textContent, running: () => running };
