@@ -1,9 +1,9 @@
 """What the page tests do on the site's pages: open them, and read or
-write the shared folder the way the pages do (through shared_folder.js)."""
+write the shared folder the way the pages do (through the runtime's openFolder)."""
 import base64
 import json
 
-FOLDER = "(await import('./shared_folder.js')).SharedFolder.open()"
+FOLDER = "(await import('./runtime/tsp_runtime.js')).openFolder()"
 
 
 def open_index(page):
@@ -66,13 +66,22 @@ def wait_for_exit(page, timeout=300):
     return int(page.evaluate("tspPage.status()").rsplit(" ", 1)[1])
 
 
+SCREEN_LINES = "document.getElementById('screen').textContent.split('\\n')"
+
+
 def screen_lines(page):
-    """The text screen's 25 rows as shown."""
-    return page.evaluate("tspPage.screenText()")
+    """The screen's rows as the page shows them (the 80 x 25 cells, then
+    any plain lines the program wrote), read from the page's text."""
+    return page.evaluate(SCREEN_LINES)
+
+
+def screen_cells(page):
+    """The runtime's cells of the text screen: 25 rows of 80 characters."""
+    return page.evaluate("tspPage.running().screenText()")
 
 
 def wait_for_text(page, text, timeout=120):
-    page.wait_for(f"tspPage.screenText().some(l => l.includes({json.dumps(text)}))", timeout,
+    page.wait_for(f"{SCREEN_LINES}.some(l => l.includes({json.dumps(text)}))", timeout,
                   f"{text!r} on the screen")
 
 

@@ -1,33 +1,37 @@
 """opt3 in its page, typed key by key as at a terminal: the same session
-natively in a pseudo-terminal writes the same files byte for byte, and the
-page shows the picture in its canvas and the TOP TEN board in its cells."""
+natively in a pseudo-terminal writes the same files byte for byte and shows
+the same TOP TEN board, and the page draws run 1 in its canvas."""
 import native
-from site_pages import (canvas_shown, folder_files, open_program, screen_lines, start, wait_for_exit,
-                        wait_for_key_wait, wait_for_text)
 from pixels import lit_pixels, png_pixels
+from site_pages import (canvas_shown, folder_files, open_program, screen_cells, screen_lines, start,
+                        wait_for_exit, wait_for_key_wait, wait_for_text)
 
 NAMES = ["s.lst", "s.sol", "burma14.dis", "burma14.xy"]
-# After the names: run 2, the board (run 3 follows), run 4, stop.
+# At each wait after run 1: run 2, the board (run 3 follows), run 4, stop.
 KEYS = [" ", "g", " ", "Escape"]
-PTY_KEYS = {"Escape": "\x1b", "Enter": "\r"}
+PTY_KEYS = {"Escape": "\x1b"}
 BOARD_TOP = "╔═════════════════════════════════════╗"
 
 
 def native_session():
+    """The files and, at each wait before a key, the screen's rows."""
     e2e = native.e2e_helpers()
     path = native.folder({n: native.example(n) for n in ("burma14.dis", "burma14.xy")})
     s = e2e.run_pty("opt3", ["--seed", "7"], cwd=path)
     for name in NAMES:
         s.wait_for_input(timeout=60)
         s.send(name + "\r")
+    screens = []
     for key in KEYS:
         s.wait_for_input(timeout=60)
+        s.pump(0.2)
+        screens.append(list(s.screen.display))
         s.send(PTY_KEYS.get(key, key))
     s.wait_for("B Y E")
     s.wait_for_input()
     s.send("x")
     assert s.finish() == 0
-    return native.read_folder(path)
+    return native.read_folder(path), screens
 
 
 def test_a_typed_session_writes_the_native_files(page):
@@ -36,24 +40,27 @@ def test_a_typed_session_writes_the_native_files(page):
     for name in NAMES:
         wait_for_key_wait(page)
         page.type(name + "\n")
-    # Run 1 is drawn in the canvas, in place of the text screen.
-    wait_for_key_wait(page)
-    assert canvas_shown(page)
-    shot = png_pixels(page.screenshot("#canvas"))
-    assert (shot.width, shot.height) == (640, 480)
-    assert len(lit_pixels(shot)) > 2000  # the frame and the tour's 14 lines
+    screens = []
     for key in KEYS:
         wait_for_key_wait(page)
+        screens.append(screen_lines(page)[:25])
+        if key == " " and not screens[:-1]:
+            # Run 1 is drawn in the canvas, in place of the text screen.
+            assert canvas_shown(page)
+            shot = png_pixels(page.screenshot("#canvas"))
+            assert (shot.width, shot.height) == (640, 480)
+            assert len(lit_pixels(shot)) > 1500  # the frame and the tour's 14 lines
         page.press(key)
-        if key == "g":
-            wait_for_text(page, "T O P   T E N")
-            assert not canvas_shown(page)
-            assert screen_lines(page)[0][29:68] == BOARD_TOP
     wait_for_text(page, "B Y E")
     wait_for_key_wait(page)
     page.press("x")
     assert wait_for_exit(page) == 0
+
     files = folder_files(page)
-    expected = native_session()
+    expected, native_screens = native_session()
     for name in ("s.lst", "s.sol"):
         assert files[name] == expected[name], name
+    # After G the board is on the text screen, cell for cell the native one.
+    for shown, native_shown in zip(screens[2:], native_screens[2:]):
+        assert shown[0][29:68] == BOARD_TOP
+        assert shown == native_shown

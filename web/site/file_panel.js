@@ -1,6 +1,7 @@
 // The file panel: the shared folder's files with upload (file input or
-// drag and drop), download, delete, and a view of a file as text.
-import { SharedFolder } from './shared_folder.js';
+// drag and drop), download, delete, and a view of a file as text. The
+// folder is the runtime's, read and written without a program running.
+import { openFolder } from './runtime/tsp_runtime.js';
 import { decodeCp437 } from './cp437.js';
 
 const EXAMPLES_COPIED = 'tsp-suite.examples-copied';
@@ -35,7 +36,7 @@ function sizeText(bytes) {
 }
 
 export class FilePanel {
-  // root: an element to fill; folder: an open SharedFolder.
+  // root: an element to fill; folder: the runtime's openFolder().
   constructor(root, folder) {
     this.root = root;
     this.folder = folder;
@@ -44,7 +45,7 @@ export class FilePanel {
   }
 
   static async create(root) {
-    const folder = await SharedFolder.open();
+    const folder = await openFolder();
     const panel = new FilePanel(root, folder);
     try {
       await copyExamplesOnce(folder);
@@ -57,7 +58,7 @@ export class FilePanel {
 
   build() {
     this.upload = element('input', { type: 'file', multiple: '', id: 'upload',
-                                     onchange: () => this.add(this.upload.files) });
+                                     onchange: this.act(() => this.add(this.upload.files)) });
     this.message = element('p', { class: 'message', id: 'file-message', role: 'status' });
     this.table = element('tbody', { id: 'file-list' });
     this.viewName = element('h3', { id: 'view-name' });
@@ -78,12 +79,17 @@ export class FilePanel {
     this.root.addEventListener('drop', e => {
       e.preventDefault();
       this.root.classList.remove('drop');
-      this.add(e.dataTransfer.files);
+      this.act(() => this.add(e.dataTransfer.files))();
     });
   }
 
   say(text) {
     this.message.textContent = text;
+  }
+
+  // A button's work, its failure said in the panel.
+  act(work) {
+    return () => work().catch(e => this.say(e.message));
   }
 
   // While a program runs it holds the folder: the panel only shows it.
@@ -122,14 +128,21 @@ export class FilePanel {
       element('td', { class: 'name' }, f.name),
       element('td', { class: 'size' }, sizeText(f.size)),
       element('td', { class: 'actions' },
-        element('button', { type: 'button', class: 'show', onclick: () => this.show(f.name) }, 'Show'),
-        element('button', { type: 'button', class: 'download', onclick: () => this.download(f.name) }, 'Download'),
-        element('button', { type: 'button', class: 'delete', onclick: () => this.remove(f.name) }, 'Delete')))));
+        element('button', { type: 'button', class: 'show', onclick: this.act(() => this.show(f.name)) }, 'Show'),
+        element('button', { type: 'button', class: 'download', onclick: this.act(() => this.download(f.name)) }, 'Download'),
+        element('button', { type: 'button', class: 'delete', onclick: this.act(() => this.remove(f.name)) }, 'Delete')))));
     this.lock(this.locked);
   }
 
+  // The bytes of a file, or an error when it is gone meanwhile.
+  async bytes(name) {
+    const bytes = await this.folder.read(name);
+    if (!bytes) throw new Error(`${name} is no longer in the folder`);
+    return bytes;
+  }
+
   async show(name) {
-    const text = decodeCp437(await this.folder.read(name));
+    const text = decodeCp437(await this.bytes(name));
     this.viewName.textContent = name;
     this.viewText.textContent = text;
     this.view.hidden = false;
@@ -138,7 +151,7 @@ export class FilePanel {
 
   // The bytes as the program wrote them, through a Blob link.
   async download(name) {
-    const blob = new Blob([await this.folder.read(name)], { type: 'application/octet-stream' });
+    const blob = new Blob([await this.bytes(name)], { type: 'application/octet-stream' });
     const url = URL.createObjectURL(blob);
     const link = element('a', { href: url, download: name });
     document.body.append(link);

@@ -68,4 +68,5 @@ $('send-letter').addEventListener('click', () => {
 $('letter').addEventListener('keydown', e => {
   if (e.key === 'Enter') { e.preventDefault(); $('send-letter').click(); }
 });
+// For the page tests: the panel, the status line, the program running.
 window.tspPage = { files, status: () => $('status').textContent, running: () => running };
