@@ -44,6 +44,8 @@ def test_a_typed_session_writes_the_native_files(page):
     for key in KEYS:
         wait_for_key_wait(page)
         screens.append(screen_lines(page)[:25])
+        if not canvas_shown(page):
+            assert screens[-1] == screen_cells(page)  # the page shows the cells as they are
         if key == " " and not screens[:-1]:
             # Run 1 is drawn in the canvas, in place of the text screen.
             assert canvas_shown(page)
