@@ -71,8 +71,8 @@ export class FilePanel {
               'Add files with ', element('label', { class: 'button', for: 'upload' }, 'Upload…'),
               ' or drop them here.'),
       this.upload, this.message,
-      element('table', {}, element('thead', {}, element('tr', {},
-        element('th', {}, 'name'), element('th', {}, 'size'), element('th', {}, ''))), this.table),
+      element('div', { class: 'list' }, element('table', {}, element('thead', {}, element('tr', {},
+        element('th', {}, 'name'), element('th', {}, 'size'), element('th', {}, ''))), this.table)),
       this.view);
     this.root.addEventListener('dragover', e => { e.preventDefault(); this.root.classList.add('drop'); });
     this.root.addEventListener('dragleave', () => this.root.classList.remove('drop'));

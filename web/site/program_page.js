@@ -16,6 +16,14 @@ $('command-name').textContent = program.name;
 $('program-does').textContent = program.does;
 $('program-keys').textContent = program.keys;
 $('args').value = program.args;
+for (const p of PROGRAMS) {
+  const link = document.createElement('a');
+  link.href = `program.html?program=${p.name}`;
+  link.textContent = p.name;
+  if (p === program) link.setAttribute('aria-current', 'page');
+  $('programs').append(link);
+}
+$('stage').addEventListener('click', () => $('stage').focus());
 
 const status = text => { $('status').textContent = text; };
 let running = null;
