@@ -62,8 +62,10 @@ def wait_for_key_wait(page, timeout=120):
 
 def wait_for_exit(page, timeout=300):
     """The program's exit code, once it ended."""
-    page.wait_for("!tspPage.running() && /exit code/.test(tspPage.status())", timeout, "the program's end")
-    return int(page.evaluate("tspPage.status()").rsplit(" ", 1)[1])
+    page.wait_for("!tspPage.running()", timeout, "the program's end")
+    status = page.evaluate("tspPage.status()")
+    assert "ended with exit code" in status, status
+    return int(status.rsplit(" ", 1)[1])
 
 
 SCREEN_LINES = "document.getElementById('screen').textContent.split('\\n')"

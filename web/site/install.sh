@@ -6,6 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dest=${1:?usage: install.sh WEB_FOLDER}
 mkdir -p "$dest/examples"
+dest=$(cd "$dest" && pwd)
 cp "$here"/*.html "$here"/*.css "$here"/*.js "$dest/"
 cd "$here/../../examples"
 names=(*.dis *.xy)
