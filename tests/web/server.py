@@ -1,22 +1,25 @@
-"""The built site served on 127.0.0.1 on a free port, in a thread."""
-import functools
-import http.server
-import threading
+"""The built site served as `bash scripts/web.sh serve` serves it: the
+project's own server on 127.0.0.1, on a free port it prints."""
+import os
+import re
+import subprocess
+import sys
 
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "web_serve.py")
 
 
 class SiteServer:
     def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
+        self.process = subprocess.Popen([sys.executable, SERVE, folder, "0"], stdout=subprocess.PIPE,
+                                        stdin=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline()
+        found = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
+        if not found:
+            self.close()
+            raise RuntimeError(f"the server did not say where it serves: {line!r}")
+        self.url = found.group(1)
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        self.process.terminate()
+        self.process.wait(timeout=20)
+        self.process.stdout.close()

@@ -31,7 +31,7 @@ let running = null;
 async function run(args) {
   files.lock(true);
   $('start').disabled = true;
-  status(`${program.name} runs`);
+  status(`${program.name} is running`);
   $('stage').focus();
   try {
     running = startProgram({ program: program.name, args, screen: $('screen'), canvas: $('canvas'),
