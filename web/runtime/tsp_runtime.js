@@ -24,6 +24,8 @@
 //                                   // (rejects when it could not load or crashed)
 //   The one of `screen` and `canvas` not shown has its `hidden` set.
 //   run.sendKey('G'); run.sendKey('Escape'); run.sendKey('Enter'); run.sendKey(' ');
+//   run.interrupt();                // Ctrl-C (also typed): stops a batch or opt3's runs
+//                                   // where a terminal's SIGINT would
 //   run.stop();                     // ends the keyboard's input, as a closed pipe
 //                                   // does: every wait then reads ESC
 //   run.screenText()                // the 25 rows as shown: 80 Unicode characters each
@@ -90,12 +92,16 @@ export function keyCode(key) {
   return c < 0x80 ? c : TEXT_KEY + c;
 }
 
-// The key code of a keydown event, or 0 when the page keeps the key
+const INTERRUPT = -2;
+
+// The key code of a keydown event (INTERRUPT for Ctrl-C), or 0 when the page keeps the key
 // (a shortcut with Alt or the system key, a modifier alone).
 function eventKeyCode(event) {
   if (event.altKey || event.metaKey || event.isComposing) return 0;
   if (event.ctrlKey) {
-    // Control and a letter is its control code, as on a terminal.
+    // Control and a letter is its control code, as on a terminal; Ctrl-C
+    // is the terminal's interrupt (run.interrupt).
+    if (event.key === 'c' || event.key === 'C') return INTERRUPT;
     return /^[a-zA-Z]$/.test(event.key) ? event.key.toUpperCase().charCodeAt(0) - 64 : 0;
   }
   return keyCode(event.key);
@@ -252,7 +258,7 @@ class ProgramRun {
       const code = eventKeyCode(event);
       if (code === 0 || this.state === 'exited' || this.state === 'crashed') return;
       event.preventDefault();
-      this.pushKey(code, event.timeStamp);
+      if (code === INTERRUPT) this.interrupt(); else this.pushKey(code, event.timeStamp);
     };
     this.page = this.makePage();
   }
@@ -329,6 +335,13 @@ class ProgramRun {
   }
 
   sendKey(key) { this.pushKey(keyCode(key), performance.now()); }
+
+  // Ctrl-C: where the program catches interrupts (opt3's runs, a batch)
+  // it stops after the run in progress and writes its report, as after
+  // SIGINT at a terminal; elsewhere nothing happens.
+  interrupt() {
+    if (this.state === 'running' && this.module) this.module._tsp_page_interrupt();
+  }
 
   stop() {
     this.inputEnded = true;
