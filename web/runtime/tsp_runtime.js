@@ -126,7 +126,8 @@ function addStyle() {
   styled = true;
   const style = document.createElement('style');
   style.textContent = `
-.tsp-screen { font-family: "DejaVu Sans Mono", monospace; line-height: 1.15; white-space: pre;
+.tsp-screen[hidden], canvas.tsp-canvas[hidden] { display: none !important; }
+.tsp-screen { font-family: "DejaVu Sans Mono", monospace; line-height: normal; white-space: pre;
   background: #000; color: #aaa; margin: 0; padding: 0.3em; overflow: auto; outline: none; }
 .tsp-screen .tsp-high { color: #fff; font-weight: bold; }
 .tsp-screen .tsp-cursor { background: #aaa; color: #000; }
