@@ -24,6 +24,8 @@
 //                                   // (rejects when it could not load or crashed)
 //   The one of `screen` and `canvas` not shown has its `hidden` set.
 //   run.sendKey('G'); run.sendKey('Escape'); run.sendKey('Enter'); run.sendKey(' ');
+//   run.interrupt();                // Ctrl-C (also typed): stops a batch or opt3's runs
+//                                   // where a terminal's SIGINT would
 //   run.stop();                     // ends the keyboard's input, as a closed pipe
 //                                   // does: every wait then reads ESC
 //   run.screenText()                // the 25 rows as shown: 80 Unicode characters each
@@ -32,8 +34,8 @@
 //   run.output, run.errors          // all of standard output / error so far, as text
 //   run.graphics                    // true while the graphics screen is shown
 //   run.pixels()                    // Uint8Array(640 * 480), 0 background, else a line
-//   run.waiting                     // true while the program waits for a key with no
-//                                   // time limit and none is queued
+//   run.waiting                     // true while the program waits for a key (ReadKey,
+//                                   // ReadLine, WaitForKey) and none is queued
 //   run.keyLog                      // [{key, arrived, taken}]: each key given to the
 //                                   // program, when it came (keydown's timeStamp or
 //                                   // sendKey's performance.now()) and when the program
@@ -90,15 +92,32 @@ export function keyCode(key) {
   return c < 0x80 ? c : TEXT_KEY + c;
 }
 
-// The key code of a keydown event, or 0 when the page keeps the key
+const INTERRUPT = -2;
+
+// The key code of a keydown event (INTERRUPT for Ctrl-C), or 0 when the page keeps the key
 // (a shortcut with Alt or the system key, a modifier alone).
 function eventKeyCode(event) {
   if (event.altKey || event.metaKey || event.isComposing) return 0;
   if (event.ctrlKey) {
-    // Control and a letter is its control code, as on a terminal.
+    // Control and a letter is its control code, as on a terminal; Ctrl-C
+    // is the terminal's interrupt (run.interrupt).
+    if (event.key === 'c' || event.key === 'C') return INTERRUPT;
     return /^[a-zA-Z]$/.test(event.key) ? event.key.toUpperCase().charCodeAt(0) - 64 : 0;
   }
   return keyCode(event.key);
+}
+
+// exit() after a wait ends the program by throwing Emscripten's ExitStatus
+// out of the promise that resumed it: the exit itself has been reported
+// (onExit), so the page is spared the uncaught rejection.
+let exitsQuiet = false;
+function quietExits() {
+  if (exitsQuiet || typeof window === 'undefined') return;
+  exitsQuiet = true;
+  window.addEventListener('unhandledrejection', event => {
+    const reason = event.reason;
+    if (reason && reason.name === 'ExitStatus' && typeof reason.status === 'number') event.preventDefault();
+  });
 }
 
 let styled = false;
@@ -107,7 +126,8 @@ function addStyle() {
   styled = true;
   const style = document.createElement('style');
   style.textContent = `
-.tsp-screen { font-family: "DejaVu Sans Mono", monospace; line-height: 1.15; white-space: pre;
+.tsp-screen[hidden], canvas.tsp-canvas[hidden] { display: none !important; }
+.tsp-screen { font-family: "DejaVu Sans Mono", monospace; line-height: normal; white-space: pre;
   background: #000; color: #aaa; margin: 0; padding: 0.3em; overflow: auto; outline: none; }
 .tsp-screen .tsp-high { color: #fff; font-weight: bold; }
 .tsp-screen .tsp-cursor { background: #aaa; color: #000; }
@@ -219,6 +239,9 @@ class ProgramRun {
     this.cursor = { column: 1, row: 1, visible: false };
     this.hasScreen = false;
     this.lines = [];      // output lines shown below the screen (or alone)
+    this.partial = { 1: { text: '', column: 0, escape: null }, 2: { text: '', column: 0, escape: null } };
+    this.decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+    this.drawDue = false;
     this.keyQueue = [];   // entries of keyLog, in the order typed
     this.keyLog = [];
     this.inputEnded = false;
@@ -236,7 +259,7 @@ class ProgramRun {
       const code = eventKeyCode(event);
       if (code === 0 || this.state === 'exited' || this.state === 'crashed') return;
       event.preventDefault();
-      this.pushKey(code, event.timeStamp);
+      if (code === INTERRUPT) this.interrupt(); else this.pushKey(code, event.timeStamp);
     };
     this.page = this.makePage();
   }
@@ -250,6 +273,7 @@ class ProgramRun {
         this.cursor = { column, row, visible: cursorVisible };
         this.hasScreen = true;
         this.lines = [];
+        this.partial = { 1: { text: '', column: 0, escape: null }, 2: { text: '', column: 0, escape: null } };
         this.draw();
       },
       takeKey: () => {
@@ -260,12 +284,14 @@ class ProgramRun {
       peekKey: () => this.nextKey(),
       waitForKey: ms => new Promise(resolve => {
         if (this.keyQueue.length || this.inputEnded) { resolve(); return; }
-        this.waiting = ms < 0;
+        // A wait with a limit is one turn of the platform's key wait (while
+        // the graphics screen is shown): it waits again until a key comes,
+        // so `waiting` stays until then.
+        this.waiting = true;
         let timer = null;
         const wake = () => {
           if (timer !== null) clearTimeout(timer);
           this.keyWaiters = this.keyWaiters.filter(w => w !== wake);
-          this.waiting = false;
           resolve();
         };
         if (ms >= 0) timer = setTimeout(wake, ms);
@@ -311,8 +337,16 @@ class ProgramRun {
 
   sendKey(key) { this.pushKey(keyCode(key), performance.now()); }
 
+  // Ctrl-C: where the program catches interrupts (opt3's runs, a batch)
+  // it stops after the run in progress and writes its report, as after
+  // SIGINT at a terminal; elsewhere nothing happens.
+  interrupt() {
+    if (this.state === 'running' && this.module) this.module._tsp_page_interrupt();
+  }
+
   stop() {
     this.inputEnded = true;
+    this.waiting = false;
     this.keyWaiters.slice().forEach(w => w());
   }
 
@@ -330,38 +364,58 @@ class ProgramRun {
   pixels() { return this.framebuffer.slice(); }
 
   // The text screen as rows of spans (bright text, the cursor), then the
-  // lines written after it, as a terminal shows them.
+  // lines written after it, as a terminal shows them. Only the rows that
+  // changed are built again.
   draw() {
     const el = this.options.screen;
     if (!el) return;
-    let html = '';
-    if (this.hasScreen) {
-      for (let r = 0; r < ROWS; ++r) {
-        let row = '';
-        let high = false;
-        let run = '';
-        const flush = () => { if (run) row += high ? `<span class="tsp-high">${escapeHtml(run)}</span>` : escapeHtml(run); run = ''; };
-        for (let c = 0; c < COLUMNS; ++c) {
-          const i = r * COLUMNS + c;
-          const ch = String.fromCharCode(this.chars[i]);
-          const cellHigh = this.attrs[i] !== 0;
-          if (this.cursor.visible && this.cursor.row === r + 1 && this.cursor.column === c + 1) {
-            flush();
-            row += `<span class="tsp-cursor${cellHigh ? ' tsp-high' : ''}">${escapeHtml(ch)}</span>`;
-            continue;
-          }
-          if (cellHigh !== high) { flush(); high = cellHigh; }
-          run += ch;
-        }
-        flush();
-        html += `${row}\n`;
+    if (!this.rowElements || this.rowElements.parent !== el) {
+      el.textContent = '';
+      const rows = [];
+      for (let r = 0; r < ROWS; ++r) rows.push(el.appendChild(document.createElement('span')));
+      const after = el.appendChild(document.createElement('span'));
+      this.rowElements = { parent: el, rows, after, html: new Array(ROWS).fill(null), afterHtml: null };
+    }
+    const shown = this.rowElements;
+    for (let r = 0; r < ROWS; ++r) {
+      const html = this.hasScreen ? this.rowHtml(r) : '';
+      if (html !== shown.html[r]) {
+        shown.rows[r].innerHTML = html;
+        shown.html[r] = html;
       }
     }
-    for (const line of this.lines) {
-      html += line.stream === 2 ? `<span class="tsp-error">${escapeHtml(line.text)}</span>\n` : `${escapeHtml(line.text)}\n`;
+    let after = '';
+    const unended = [1, 2].map(stream => ({ text: this.partial[stream].text, stream })).filter(l => l.text !== '');
+    for (const line of [...this.lines, ...unended]) {
+      after += line.stream === 2 ? `<span class="tsp-error">${escapeHtml(line.text)}</span>\n` : `${escapeHtml(line.text)}\n`;
     }
-    el.innerHTML = html;
-    el.scrollTop = el.scrollHeight;
+    if (after !== shown.afterHtml) {
+      shown.after.innerHTML = after;
+      shown.afterHtml = after;
+      el.scrollTop = el.scrollHeight;
+    }
+  }
+
+  // Row r (from 0) of the text screen as HTML, with its line end.
+  rowHtml(r) {
+    let row = '';
+    let high = false;
+    let run = '';
+    const flush = () => { if (run) row += high ? `<span class="tsp-high">${escapeHtml(run)}</span>` : escapeHtml(run); run = ''; };
+    for (let c = 0; c < COLUMNS; ++c) {
+      const i = r * COLUMNS + c;
+      const ch = String.fromCharCode(this.chars[i]);
+      const cellHigh = this.attrs[i] !== 0;
+      if (this.cursor.visible && this.cursor.row === r + 1 && this.cursor.column === c + 1) {
+        flush();
+        row += `<span class="tsp-cursor${cellHigh ? ' tsp-high' : ''}">${escapeHtml(ch)}</span>`;
+        continue;
+      }
+      if (cellHigh !== high) { flush(); high = cellHigh; }
+      run += ch;
+    }
+    flush();
+    return `${row}\n`;
   }
 
   paintCanvas() {
@@ -377,11 +431,52 @@ class ProgramRun {
     context.putImageData(image, 0, 0);
   }
 
+  // A line of Emscripten's own (a warning), or of a stream that is no
+  // terminal.
   print(text, stream) {
-    if (stream === 1) this.output += `${text}\n`; else this.errors += `${text}\n`;
-    this.lines.push({ text, stream });
-    if (this.options.onOutput) this.options.onOutput(text, stream);
+    for (const ch of `${text}\n`) this.writeText(ch, stream);
     this.draw();
+  }
+
+  // A byte the program writes to standard output (1) or error (2), a
+  // terminal: the text as it comes, and the lines as a terminal shows them
+  // (a carriage return goes back to the line's start, ESC [ K clears the
+  // rest of it: the batch's progress bar), drawn when the page next runs.
+  putByte(stream, byte) {
+    const text = this.decoders[stream].decode(Uint8Array.of(byte), { stream: true });
+    for (const ch of text) this.writeText(ch, stream);
+    this.drawSoon();
+  }
+
+  writeText(ch, stream) {
+    if (stream === 1) this.output += ch; else this.errors += ch;
+    const line = this.partial[stream];
+    if (line.escape !== null) {
+      line.escape += ch;
+      if (/[@-~]/.test(ch) && line.escape.length > 1) {
+        if (line.escape === '[K') line.text = line.text.slice(0, line.column);
+        line.escape = null;
+      }
+      return;
+    }
+    if (ch === '\x1b') {
+      line.escape = '';
+    } else if (ch === '\r') {
+      line.column = 0;
+    } else if (ch === '\n') {
+      this.lines.push({ text: line.text, stream });
+      if (this.options.onOutput) this.options.onOutput(line.text, stream);
+      this.partial[stream] = { text: '', column: 0, escape: null };
+    } else {
+      line.text = line.text.slice(0, line.column) + ch + line.text.slice(line.column + 1);
+      line.column += 1;
+    }
+  }
+
+  drawSoon() {
+    if (this.drawDue) return;
+    this.drawDue = true;
+    setTimeout(() => { this.drawDue = false; this.draw(); }, 0);
   }
 
   // The folder written out, one sync at a time; a request during one
@@ -429,6 +524,7 @@ class ProgramRun {
 
   async start() {
     addStyle();
+    quietExits();
     const { screen, canvas } = this.options;
     if (screen) {
       screen.classList.add('tsp-screen');
@@ -455,6 +551,11 @@ class ProgramRun {
       onAbort: what => run.crash(what),
       tspPage: this.page,
     });
+    const TTY = this.module.TTY;
+    TTY.default_tty_ops.put_char = (tty, byte) => { if (byte !== null && byte !== 0) run.putByte(1, byte); };
+    TTY.default_tty_ops.flush = () => {};
+    TTY.default_tty1_ops.put_char = (tty, byte) => { if (byte !== null && byte !== 0) run.putByte(2, byte); };
+    TTY.default_tty1_ops.flush = () => {};
     const FS = this.module.FS;
     FS.mkdir(FOLDER);
     FS.mount(this.module.IDBFS, {}, FOLDER);
