@@ -6,11 +6,11 @@ import sys
 
 import pytest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import devtools  # noqa: E402
-import server  # noqa: E402
-
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+import devtools  # noqa: E402
+import web_serve  # noqa: E402  (what bash scripts/web.sh serve runs)
 WEB_DIR = os.environ.get("TSP_WEB_DIR", os.path.join(HERE, "..", "..", "build", "web"))
 BIN_DIR = os.environ.get("TSP_BIN_DIR", os.path.join(HERE, "..", "..", "build", "test", "bin"))
 EXAMPLES = os.environ.get("TSP_EXAMPLES", os.path.join(HERE, "..", "..", "examples"))
@@ -20,7 +20,7 @@ EXAMPLES = os.environ.get("TSP_EXAMPLES", os.path.join(HERE, "..", "..", "exampl
 def site():
     if not os.path.exists(os.path.join(WEB_DIR, "index.html")):
         pytest.fail(f"no site in {WEB_DIR}: build it with bash scripts/web.sh")
-    s = server.SiteServer(WEB_DIR)
+    s = web_serve.start(WEB_DIR)
     yield s
     s.close()
 

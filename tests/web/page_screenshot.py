@@ -5,16 +5,19 @@ bundled eil51 after its first run, in headless chromium.
 """
 import os
 
+import sys
+
 import devtools
-import server
 import site_pages
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import web_serve  # noqa: E402
 
 
 def main():
-    site = server.SiteServer(os.path.join(ROOT, "build", "web"))
+    site = web_serve.start(os.path.join(ROOT, "build", "web"))
     browser = devtools.Browser()
     page = browser.new_page()
     page.site = site.url

@@ -23,7 +23,7 @@ def test_the_canvas_shows_the_native_picture(page):
     assert canvas_shown(page)
     shown = png_pixels(page.screenshot("#canvas"))
     expected = native_picture()
-    assert (shown.width, shown.height) == (expected.width, expected.height) == (640, 480)
+    assert shown[:2] == expected[:2] == (640, 480)
     assert lit_pixels(shown) == lit_pixels(expected)
     page.press("Enter")
     assert wait_for_exit(page) == 0
@@ -36,4 +36,4 @@ def test_png_writes_the_native_picture(page):
     assert wait_for_exit(page) == 0
     written = png_pixels(folder_files(page)["burma14.1.png"])
     expected = native_picture()
-    assert written.rgb == expected.rgb
+    assert written == expected

@@ -50,7 +50,7 @@ def test_a_typed_session_writes_the_native_files(page):
             # Run 1 is drawn in the canvas, in place of the text screen.
             assert canvas_shown(page)
             shot = png_pixels(page.screenshot("#canvas"))
-            assert (shot.width, shot.height) == (640, 480)
+            assert shot[:2] == (640, 480)
             assert len(lit_pixels(shot)) > 1500  # the frame and the tour's 14 lines
         page.press(key)
     wait_for_text(page, "B Y E")
