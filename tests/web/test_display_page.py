@@ -25,7 +25,10 @@ def test_the_canvas_shows_the_native_picture(page):
     expected = native_picture()
     assert shown[:2] == expected[:2] == (640, 480)
     assert lit_pixels(shown) == lit_pixels(expected)
-    page.press("Enter")
+    # q, typed into the letter field for touch screens, ends display.
+    page.evaluate("document.getElementById('letter').focus()")
+    page.type("q")
+    page.click("#send-letter")
     assert wait_for_exit(page) == 0
 
 

@@ -52,11 +52,16 @@ def test_a_typed_session_writes_the_native_files(page):
             shot = png_pixels(page.screenshot("#canvas"))
             assert shot[:2] == (640, 480)
             assert len(lit_pixels(shot)) > 1500  # the frame and the tour's 14 lines
+            # The program holds the folder: the panel can neither add nor delete.
+            assert page.evaluate("document.getElementById('upload').disabled")
+            assert page.evaluate("[...document.querySelectorAll('#file-list button.delete')]"
+                                 ".every(b => b.disabled)")
         page.press(key)
     wait_for_text(page, "B Y E")
     wait_for_key_wait(page)
     page.press("x")
     assert wait_for_exit(page) == 0
+    assert not page.evaluate("document.getElementById('upload').disabled")
 
     files = folder_files(page)
     expected, native_screens = native_session()

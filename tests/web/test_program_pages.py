@@ -26,7 +26,7 @@ def test_bbtsp_proves_an_example(page):
     start(page, "gr17.lst gr17.sol gr17.dis")
     wait_for_text(page, "Press any key")
     wait_for_key_wait(page)
-    page.press("x")
+    page.click("#touch-keys button[data-key='Enter']")  # the on-screen Enter
     assert wait_for_exit(page) == 0
     files = folder_files(page)
     code, _, expected = native.run("bbtsp", ["gr17.lst", "gr17.sol", "gr17.dis"],
@@ -82,3 +82,14 @@ def test_a_written_file_survives_a_reload(page):
     _, _, converted = native.run("tspconv", ["xy", "test"], scattered)
     assert files["test.xy"] == scattered["test.xy"]
     assert files["test.dis"] == converted["test.dis"]
+
+
+def test_the_command_line_keeps_a_quoted_name(page):
+    assert run_in_page(page, "scatter", '--seed 5 "my test" 4 100') == 0
+    _, _, scattered = native.run("scatter", ["--seed", "5", "my test", "4", "100"], {})
+    assert folder_files(page)["my test.xy"] == scattered["my test.xy"]
+    # A quote left open runs nothing and says so.
+    page.evaluate("document.getElementById('args').value = 'x \"y 4 100'")
+    page.click("#start")
+    page.wait_for("/not closed/.test(tspPage.status())")
+    assert not page.evaluate("tspPage.running()")
