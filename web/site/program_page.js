@@ -27,13 +27,18 @@ $('stage').addEventListener('click', () => $('stage').focus());
 
 const status = text => { $('status').textContent = text; };
 let running = null;
+let busy = false;
+// The examples are in the folder before the first program runs.
+const filesReady = FilePanel.create($('files'));
 
 async function run(args) {
-  files.lock(true);
+  let files = null;
   $('start').disabled = true;
-  status(`${program.name} is running`);
-  $('stage').focus();
   try {
+    files = await filesReady;
+    files.lock(true);
+    status(`${program.name} is running`);
+    $('stage').focus();
     running = startProgram({ program: program.name, args, screen: $('screen'), canvas: $('canvas'),
                              keyboard: $('stage') });
     const code = await running.exited;
@@ -42,9 +47,12 @@ async function run(args) {
     status(`${program.name} could not run: ${e.message}`);
   } finally {
     running = null;
+    busy = false;
     $('start').disabled = false;
-    files.lock(false);
-    await files.refresh();
+    if (files) {
+      files.lock(false);
+      await files.refresh();
+    }
   }
 }
 
@@ -53,10 +61,9 @@ function send(key) {
   $('stage').focus();
 }
 
-const files = await FilePanel.create($('files'));
 $('command').addEventListener('submit', e => {
   e.preventDefault();
-  if (running) return;
+  if (busy) return;
   let args;
   try {
     args = splitCommandLine($('args').value);
@@ -64,6 +71,7 @@ $('command').addEventListener('submit', e => {
     status(`The command line cannot be split: ${err.message}`);
     return;
   }
+  busy = true;
   run(args);
 });
 for (const button of $('touch-keys').querySelectorAll('button[data-key]'))
@@ -77,4 +85,4 @@ $('letter').addEventListener('keydown', e => {
   if (e.key === 'Enter') { e.preventDefault(); $('send-letter').click(); }
 });
 // For the page tests: the panel, the status line, the program running.
-window.tspPage = { files, status: () => $('status').textContent, running: () => running };
+window.tspPage = { files: await filesReady, status: () => $('status').textContent, running: () => running };
