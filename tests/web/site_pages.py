@@ -89,3 +89,18 @@ def wait_for_text(page, text, timeout=120):
 
 def canvas_shown(page):
     return page.evaluate("!document.getElementById('canvas').hidden")
+
+
+def screen_geometry(page):
+    """Where the text screen's cells lie in a screenshot of #screen: the
+    first cell's corner and a cell's width and height, in pixels."""
+    return page.evaluate("""(() => {
+        const el = document.getElementById('screen');
+        const probe = el.appendChild(document.createElement('span'));
+        probe.textContent = 'M'.repeat(80);
+        const box = probe.getBoundingClientRect();
+        probe.remove();
+        const style = getComputedStyle(el);
+        return {left: parseFloat(style.paddingLeft) + el.clientLeft, top: parseFloat(style.paddingTop) + el.clientTop,
+                width: box.width / 80, height: box.height};
+    })()""")

@@ -1,6 +1,7 @@
-"""The index page's file panel over the shared folder: the examples at the
-first visit, upload (file input, drag and drop), download, delete, files
-shown as text, and the folder kept across a reload."""
+"""The index page: the seven programs, each linked to its page, and the
+file panel over the shared folder: the examples at the first visit, upload
+(file input, drag and drop), download, delete, files shown as text, and
+the folder kept across a reload."""
 import glob
 import os
 
@@ -14,6 +15,18 @@ EVERY_BYTE = bytes(range(256)) * 3
 def bundled_examples():
     paths = glob.glob(os.path.join(EXAMPLES, "*.dis")) + glob.glob(os.path.join(EXAMPLES, "*.xy"))
     return {os.path.basename(p): open(p, "rb").read() for p in paths}
+
+
+PROGRAMS = ["opt3", "opt2", "bbtsp", "enumerat", "display", "scatter", "tspconv"]
+
+
+def test_each_program_is_linked_to_its_page(page):
+    open_index(page)
+    assert page.evaluate("[...document.querySelectorAll('#program-list tr')].map(r => r.dataset.program)") == PROGRAMS
+    page.click("#program-list tr[data-program='enumerat'] a")
+    page.wait_for("window.tspPage && tspPage.files")
+    assert page.evaluate("[document.getElementById('program-name').textContent, "
+                         "document.getElementById('args').value]") == ["enumerat", "check burma14 check"]
 
 
 def test_examples_copied_once_at_the_first_visit(page):

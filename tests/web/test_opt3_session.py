@@ -3,8 +3,8 @@ natively in a pseudo-terminal writes the same files byte for byte and shows
 the same TOP TEN board, and the page draws run 1 in its canvas."""
 import native
 from pixels import lit_pixels, png_pixels
-from site_pages import (canvas_shown, folder_files, open_program, screen_cells, screen_lines, start,
-                        wait_for_exit, wait_for_key_wait, wait_for_text)
+from site_pages import (canvas_shown, folder_files, open_program, screen_cells, screen_geometry, screen_lines,
+                        start, wait_for_exit, wait_for_key_wait, wait_for_text)
 
 NAMES = ["s.lst", "s.sol", "burma14.dis", "burma14.xy"]
 # At each wait after run 1: run 2, the board (run 3 follows), run 4, stop.
@@ -34,6 +34,17 @@ def native_session():
     return native.read_folder(path), screens
 
 
+def board_drawn_in_its_columns(page):
+    """A screenshot of the text screen: in rows 1 to 18 only the board's
+    columns, 30 to 68, are lit (its boxes fill their cells)."""
+    cell = screen_geometry(page)
+    shot = png_pixels(page.screenshot("#screen"))
+    lit = [x for x, y in lit_pixels(shot) if y < cell["top"] + 18 * cell["height"]]
+    assert lit, "the board is not drawn"
+    assert abs(min(lit) - (cell["left"] + 29 * cell["width"])) <= cell["width"] / 2
+    assert abs(max(lit) + 1 - (cell["left"] + 68 * cell["width"])) <= cell["width"] / 2
+
+
 def test_a_typed_session_writes_the_native_files(page):
     open_program(page, "opt3")
     start(page, "--seed 7")
@@ -46,6 +57,7 @@ def test_a_typed_session_writes_the_native_files(page):
         screens.append(screen_lines(page)[:25])
         if not canvas_shown(page):
             assert screens[-1] == screen_cells(page)  # the page shows the cells as they are
+            board_drawn_in_its_columns(page)
         if key == " " and not screens[:-1]:
             # Run 1 is drawn in the canvas, in place of the text screen.
             assert canvas_shown(page)

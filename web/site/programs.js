@@ -10,7 +10,7 @@ export const PROGRAMS = [
   { name: 'bbtsp', args: 'gr17.lst gr17.sol gr17.dis',
     does: 'Exact branch and bound for up to 50 nodes; with --bound 1tree (symmetric matrices) the 1-tree bound, up to 100 nodes. Proves the optimum and adds it to the solutions file.',
     keys: 'Any key at "Press any key" starts the search.' },
-  { name: 'enumerat', args: 'check ulysses16 check',
+  { name: 'enumerat', args: 'check burma14 check',
     does: 'Exact enumeration of every tour through node 1, for up to 20 nodes. Takes three base names: list, problem, solutions.',
     keys: 'Any key at "Press any key" starts the enumeration.' },
   { name: 'display', args: 'eil51',
