@@ -32,6 +32,8 @@
 //   run.screenCells()               // {chars: Uint16Array(2000), attrs: Uint8Array(2000),
 //                                   //  column, row, cursorVisible} (1-based cursor)
 //   run.output, run.errors          // all of standard output / error so far, as text
+//   run.hasScreen                   // true once the program showed its text screen
+//                                   // (a program of plain lines never does)
 //   run.graphics                    // true while the graphics screen is shown
 //   run.pixels()                    // Uint8Array(640 * 480), 0 background, else a line
 //   run.waiting                     // true while the program waits for a key (ReadKey,
