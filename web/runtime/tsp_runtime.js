@@ -58,6 +58,9 @@
 //   await folder.write(name, bytes)   // bytes: Uint8Array or string (UTF-8)
 //   await folder.remove(name)
 //
+// runtime/try.html is a bare page over this API, to try a program by hand
+// (bash scripts/web.sh serve, then /runtime/try.html).
+//
 // Programs keep the native programs' behaviour: the same files byte for
 // byte, the same refusals and exit codes. One thread, and no gnuplot: the
 // options that need it say so.
