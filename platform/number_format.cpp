@@ -99,7 +99,7 @@ std::string FormatShortest(double v) {
 
   std::string scientific = sign + digits.substr(0, 1);
   if (count > 1) scientific += "." + digits.substr(1);
-  char tail[8];
+  char tail[16];
   std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   scientific += tail;
 
@@ -108,7 +108,7 @@ std::string FormatShortest(double v) {
     // A whole number: to_chars writes its exact digits, which are as many
     // as the shortest digits padded with zeros.
     char whole[320];
-    std::snprintf(whole, sizeof whole, "%.0f", v < 0 ? -v : v);
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
     fixed += whole;
   } else if (exponent >= 0) {
     fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +

@@ -13,7 +13,8 @@
 //     args: ['--runs', '5', 'eil51'],
 //     screen: element,              // the text screen is drawn into it (a <pre> serves)
 //     canvas: canvasElement,        // the graphics screen (made 640 x 480); optional
-//     keyboard: element,            // where keydown is heard; default: `screen`
+//     keyboard: element,            // where keydown is heard; default: `screen` and
+//                                   // `canvas` (the one shown has the focus)
 //     base: URL or path of the folder of the modules; default: the one above runtime/
 //     onExit: code => ...,          // also run.exited
 //     onOutput: (text, stream) => ..., // each line on standard output (1) or error (2)
@@ -32,6 +33,10 @@
 //   run.screenCells()               // {chars: Uint16Array(2000), attrs: Uint8Array(2000),
 //                                   //  column, row, cursorVisible} (1-based cursor)
 //   run.output, run.errors          // all of standard output / error so far, as text
+//   run.notices                     // the page's own lines (the folder could not be
+//                                   // kept, Emscripten's warnings), shown as errors
+//   run.hasScreen                   // true once the program showed its text screen
+//                                   // (a program of plain lines never does)
 //   run.graphics                    // true while the graphics screen is shown
 //   run.pixels()                    // Uint8Array(640 * 480), 0 background, else a line
 //   run.waiting                     // true while the program waits for a key (ReadKey,
@@ -52,6 +57,9 @@
 //   await folder.read(name)      // Uint8Array, or null when there is none
 //   await folder.write(name, bytes)   // bytes: Uint8Array or string (UTF-8)
 //   await folder.remove(name)
+//
+// runtime/try.html is a bare page over this API, to try a program by hand
+// (bash scripts/web.sh serve, then /runtime/try.html).
 //
 // Programs keep the native programs' behaviour: the same files byte for
 // byte, the same refusals and exit codes. One thread, and no gnuplot: the
@@ -232,6 +240,8 @@ class ProgramRun {
     this.state = 'loading';
     this.output = '';
     this.errors = '';
+    this.notices = [];
+    this.kept = false;     // the folder is in the browser's storage
     this.graphics = false;
     this.waiting = false;
     this.chars = new Uint16Array(COLUMNS * ROWS).fill(32);
@@ -303,8 +313,13 @@ class ProgramRun {
       }),
       showGraphics: on => {
         this.graphics = on;
-        if (this.options.canvas) this.options.canvas.hidden = !on;
-        if (this.options.screen) this.options.screen.hidden = on;
+        const { canvas, screen } = this.options;
+        // The focus goes along to what is shown, so typed keys still come.
+        const focused = document.activeElement === canvas || document.activeElement === screen;
+        if (canvas) canvas.hidden = !on;
+        if (screen) screen.hidden = on;
+        const shown = on ? canvas : screen;
+        if (focused && shown && !this.options.keyboard && !this.options.keys) shown.focus();
         if (this.options.onMode) this.options.onMode(on);
         if (!on) this.draw();
       },
@@ -431,10 +446,17 @@ class ProgramRun {
     context.putImageData(image, 0, 0);
   }
 
-  // A line of Emscripten's own (a warning), or of a stream that is no
-  // terminal.
+  // A line of standard output that is no terminal's.
   print(text, stream) {
     for (const ch of `${text}\n`) this.writeText(ch, stream);
+    this.draw();
+  }
+
+  // A line of the page's own or of Emscripten's (a warning): shown as an
+  // error line, kept in run.notices, not in the program's standard error.
+  notice(text) {
+    this.notices.push(text);
+    this.lines.push({ text, stream: 2 });
     this.draw();
   }
 
@@ -482,7 +504,7 @@ class ProgramRun {
   // The folder written out, one sync at a time; a request during one
   // makes one more afterwards.
   scheduleSync() {
-    if (this.syncDue) return;
+    if (this.syncDue || !this.kept) return;
     this.syncDue = true;
     setTimeout(() => {
       // After the exit, finish() writes the folder out itself.
@@ -490,7 +512,7 @@ class ProgramRun {
       this.syncing = this.syncing.then(() => {
         this.syncDue = false;
         return syncFolder(this.module, false);
-      }).catch(error => this.print(`the folder could not be saved: ${error}`, 2));
+      }).catch(error => this.notice(`the folder could not be saved: ${error}`));
     }, 0);
   }
 
@@ -500,10 +522,11 @@ class ProgramRun {
     this.detach();
     try {
       await this.syncing;
-      await syncFolder(this.module, false);
+      if (this.kept) await syncFolder(this.module, false);
     } catch (error) {
-      this.print(`the folder could not be saved: ${error}`, 2);
+      this.notice(`the folder could not be saved: ${error}`);
     }
+    this.draw();
     if (this.options.onExit) this.options.onExit(code);
     this.resolveExit(code);
   }
@@ -512,14 +535,20 @@ class ProgramRun {
     if (this.state === 'exited' || this.state === 'crashed') return;
     this.state = 'crashed';
     this.detach();
+    this.draw();
     this.rejectExit(new Error(`${this.program} crashed: ${what}`));
   }
 
-  keyboard() { return this.options.keyboard || this.options.keys || this.options.screen; }
+  // Where keys are heard: the page's choice, or the screen and the canvas,
+  // whichever is shown (it has the focus).
+  keyboards() {
+    const chosen = this.options.keyboard || this.options.keys;
+    if (chosen) return [chosen];
+    return [this.options.screen, this.options.canvas].filter(e => e);
+  }
 
   detach() {
-    const keys = this.keyboard();
-    if (keys) keys.removeEventListener('keydown', this.onKeyDown);
+    for (const keys of this.keyboards()) keys.removeEventListener('keydown', this.onKeyDown);
   }
 
   async start() {
@@ -535,6 +564,7 @@ class ProgramRun {
       canvas.width = WIDTH;
       canvas.height = HEIGHT;
       canvas.classList.add('tsp-canvas');
+      if (!canvas.hasAttribute('tabindex')) canvas.tabIndex = 0;
       canvas.hidden = true;
     }
     const base = new URL(this.options.base || modulesBase(), document.baseURI);
@@ -544,7 +574,7 @@ class ProgramRun {
       thisProgram: this.program,
       locateFile: path => new URL(path, base).href,
       print: text => run.print(text, 1),
-      printErr: text => run.print(text, 2),
+      printErr: text => run.notice(text),
       // The keyboard is the page's: standard input is empty.
       stdin: () => null,
       onExit: code => { run.finish(code); },
@@ -559,12 +589,18 @@ class ProgramRun {
     const FS = this.module.FS;
     FS.mkdir(FOLDER);
     FS.mount(this.module.IDBFS, {}, FOLDER);
-    await syncFolder(this.module, true);
+    try {
+      await syncFolder(this.module, true);
+      this.kept = true;
+    } catch (error) {
+      // No storage (a private window may have none): the program runs on
+      // an empty folder that lasts as long as it does.
+      this.notice(`the browser keeps no files for this page (${error}); the program's files last until it ends`);
+    }
     FS.chdir(FOLDER);
     this.watchWrites(FS);
-    const keys = this.keyboard();
-    if (keys) keys.addEventListener('keydown', this.onKeyDown);
-    if (keys === screen && screen) screen.focus();
+    for (const keys of this.keyboards()) keys.addEventListener('keydown', this.onKeyDown);
+    if (!this.options.keyboard && !this.options.keys && screen) screen.focus();
     this.state = 'running';
     this.draw();
     // main returns at its first wait; the exit comes through onExit.

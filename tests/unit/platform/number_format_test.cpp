@@ -106,6 +106,7 @@ TEST(PlatformNumberFormat, ShortestIsWhatToCharsWrites) {
       {1e300, "1e+300"},       // the exponent form is shorter
       {-1.5e-7, "-1.5e-07"},   // two exponent digits at least, and a sign
       {0, "0"},                // zero keeps its digit
+      {-0.0, "-0"},            // and its sign
       {123456789, "123456789"},  // nine digits either way: fixed
       {1e16, "1e+16"},         // trailing zeros go into the exponent
       {0.1 + 0.2, "0.30000000000000004"},  // all the digits it needs
