@@ -46,6 +46,7 @@ void RunEnumeration(Platform& platform, Enumeration& e, EnumerationOutput& out) 
     out.list.Flush();
     platform.Present();
   };
+  options.between_parts = [&platform] { platform.Yield(); };
   EnumerateFast(e, out, options);
 }
 

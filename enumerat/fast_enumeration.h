@@ -10,7 +10,8 @@
 namespace tsp {
 
 struct FastEnumerationOptions {
-  // Worker threads; 0 takes std::thread::hardware_concurrency().
+  // Worker threads; 0 takes one per core (WorkerThreads). With one the
+  // calling thread does the work.
   int threads = 0;
   // Record and tie lines one part of the tree keeps for the list file;
   // a part that meets more is run again when its turn comes.
@@ -19,6 +20,9 @@ struct FastEnumerationOptions {
   std::chrono::milliseconds progress_interval{100};
   // Called after each update of row 24 (the program shows the screen).
   std::function<void()> show;
+  // On one thread, called between parts: long work lets what shares the
+  // thread run (Platform::Yield).
+  std::function<void()> between_parts;
 };
 
 // Runs Enumerate(e.n) from the state `e` without per-tour lines.

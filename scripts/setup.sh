@@ -9,6 +9,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pytest python3-pexpect python3-pyte
   gnuplot-nox parallel
+  # scripts/web.sh: the programs built for a web page (brings clang, lld,
+  # binaryen and nodejs)
+  emscripten
   # scripts/experiment.sh over other machines; the server for its test's hosts
   rsync openssh-client openssh-server
   xvfb xauth imagemagick x11-apps x11-utils xdotool
@@ -18,6 +21,9 @@ packages=(
   clang libclang-rt-14-dev
   # scripts/bench-exact.sh and its driver's test: GLPK's glpsol, the exact peer
   glpk-utils
+  # the page tests (tests/web): headless chromium over its DevTools websocket,
+  # and a monospace font with the text screen's box characters
+  chromium python3-websocket fonts-dejavu-core
 )
 
 missing=()
