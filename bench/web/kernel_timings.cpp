@@ -137,12 +137,12 @@ struct Workload {
 
 std::vector<Workload> Workloads() {
   auto descent = std::make_shared<DescentProblem>(100, 1000, 100);
-  auto symmetric = std::make_shared<DistanceMatrix>(SearchProblem(44, 1000, true, 6));
-  auto asymmetric = std::make_shared<DistanceMatrix>(SearchProblem(48, 1000, false, 8));
+  auto symmetric = std::make_shared<DistanceMatrix>(SearchProblem(40, 1000, true, 3));
+  auto asymmetric = std::make_shared<DistanceMatrix>(SearchProblem(44, 1000, false, 8));
   return {
       {"3-OPT descent n=100", [descent] { return Descend(*descent); }},
-      {"bbtsp search symmetric n=44", [symmetric] { return Search(*symmetric, 44); }},
-      {"bbtsp search asymmetric n=48", [asymmetric] { return Search(*asymmetric, 48); }},
+      {"bbtsp search symmetric n=40", [symmetric] { return Search(*symmetric, 40); }},
+      {"bbtsp search asymmetric n=44", [asymmetric] { return Search(*asymmetric, 44); }},
   };
 }
 
