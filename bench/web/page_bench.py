@@ -1,8 +1,11 @@
 """Runs the benchmark page in headless chromium and sets its timings beside
 the native ones taken in the same run.
 
-The folder is served on 127.0.0.1 (a free port); the page posts its results
-back to the same server, so no DevTools client is needed. Prints the table
+The native program and the page take turns (native, page, native, ... for
+a few rounds, native last) and each side's best time counts, so a slow
+moment of a shared machine weighs less. The folder
+is served on 127.0.0.1 (a free port); the page posts its results back to
+the same server, so no DevTools client is needed. Prints the table
 (native time, page time, ratio, goal, met or missed) and each program's
 wasm + JS size against the size goal; exits 1 when a checksum differs, a
 goal is missed or the page fails, 0 otherwise.
@@ -99,6 +102,23 @@ def parse_timings(lines):
     return timings
 
 
+def run_native(program, min_ms):
+    out = subprocess.run([program, "--min-ms", min_ms], check=True, capture_output=True, text=True).stdout
+    return parse_timings(out.splitlines())
+
+
+def keep_best(best, timings, side):
+    """Lowers each workload's best time to this round's; the checksum must stay."""
+    for name, t in timings.items():
+        if name not in best:
+            best[name] = t
+        elif t["checksum"] != best[name]["checksum"]:
+            sys.exit(f"page_bench: the {side} {name} changed its checksum between rounds")
+        else:
+            best[name]["best"] = min(best[name]["best"], t["best"])
+            best[name]["first"] = min(best[name]["first"], t["first"])
+
+
 def speed_table(native, page):
     """The table's lines and whether every workload did the same work and met its goal."""
     ok = True
@@ -142,26 +162,31 @@ def size_table(root):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, help="the folder served (build/web)")
-    parser.add_argument("--native", required=True, help="the native kernel_timings output of this run")
+    parser.add_argument("--native", required=True, help="the native kernel_timings program")
     parser.add_argument("--min-ms", default="1000", help="how long the page times each workload")
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=600)
     parser.add_argument("--no-sizes", action="store_true", help="leave out the programs' sizes")
     args = parser.parse_args()
 
-    with open(args.native, encoding="utf-8") as f:
-        native = parse_timings(f)
-    result = run_page(args.root, "bench/index.html", f"min-ms={args.min_ms}", args.timeout)
-    for error in result["errors"]:
+    native, page, errors = run_native(args.native, args.min_ms), {}, []
+    for _ in range(args.rounds):
+        result = run_page(args.root, "bench/index.html", f"min-ms={args.min_ms}", args.timeout)
+        errors += result["errors"]
+        keep_best(page, parse_timings(result["timings"]), "page")
+        keep_best(native, run_native(args.native, args.min_ms), "native")
+    for error in errors:
         print("page:", error)
     print("Browser:", result["userAgent"])
-    lines, ok = speed_table(native, parse_timings(result["timings"]))
+    print(f"Best of {args.rounds} rounds, each timing every workload for {args.min_ms} ms or more:")
+    lines, ok = speed_table(native, page)
     print("\n".join(lines))
     if not args.no_sizes:
         print()
         lines, sizes_ok = size_table(args.root)
         print("\n".join(lines))
         ok = ok and sizes_ok
-    return 0 if ok and not result["errors"] else 1
+    return 0 if ok and not errors else 1
 
 
 if __name__ == "__main__":
