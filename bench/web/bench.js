@@ -1,36 +1,40 @@
-// Runs the kernel timings in the page, one workload per call of main with
-// a turn of the event loop between them, and shows the lines in a table.
-// With ?report=PATH the results also go to PATH as JSON (POST, same
-// origin): scripts/web-bench.sh reads them there. ?min-ms=MS sets how long
-// each workload is timed.
-'use strict';
+// Runs the kernel timings in the page, one workload per instance of the
+// module (a program's module runs main once and exits, as every program
+// of the suite does in the page), and shows the lines in a table. With
+// ?report=PATH the results also go to PATH as JSON (POST, same origin):
+// scripts/web-bench.sh reads them there. ?min-ms=MS sets how long each
+// workload is timed.
+import KernelTimings from './kernel_timings.js';
 
 const params = new URLSearchParams(location.search);
-
-function nextTurn() {
-  return new Promise((resolve) => setTimeout(resolve, 0));
-}
 
 function showLine(line) {
   const row = document.getElementById('timings').insertRow();
   for (const field of line.split('\t')) row.insertCell().textContent = field;
 }
 
-async function runTimings(result) {
-  let out = [];
-  const module = await KernelTimings({
-    noInitialRun: true,
-    print: (line) => out.push(line),
-    printErr: (line) => result.errors.push(line),
+// Runs main with these arguments in a new instance: its exit code and the
+// lines it printed.
+function runMain(args, errors) {
+  return new Promise((resolve, reject) => {
+    const lines = [];
+    KernelTimings({
+      arguments: args,
+      print: (line) => lines.push(line),
+      printErr: (line) => errors.push(line),
+      onExit: (status) => resolve({ status, lines }),
+      onAbort: (what) => reject(new Error(`kernel_timings ${args.join(' ')}: ${what}`)),
+    }).catch(reject);
   });
-  if (module.callMain(['--list']) !== 0) throw new Error('kernel_timings --list failed');
-  const names = out;
-  for (const name of names) {
-    out = [];
-    await nextTurn();
-    const status = module.callMain(['--min-ms', params.get('min-ms') || '1000', '--only', name]);
-    if (status !== 0) result.errors.push(`${name}: exit code ${status}`);
-    for (const line of out) {
+}
+
+async function runTimings(result) {
+  const list = await runMain(['--list'], result.errors);
+  if (list.status !== 0) throw new Error('kernel_timings --list failed');
+  for (const name of list.lines) {
+    const run = await runMain(['--min-ms', params.get('min-ms') || '1000', '--only', name], result.errors);
+    if (run.status !== 0) result.errors.push(`${name}: exit code ${run.status}`);
+    for (const line of run.lines) {
       result.timings.push(line);
       showLine(line);
     }
