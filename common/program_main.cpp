@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramBody
   // A caught SIGTERM or SIGHUP let the program write its report; now it
   // ends the way the sender expects.
   if (const int sig = EndSignalRequested(); sig != 0) EndBySignal(sig);
+#ifdef __EMSCRIPTEN__
+  // In a web page a wait unwinds main's stack (ASYNCIFY), and what main
+  // returns after one reaches nobody: exit() tells the page.
+  std::exit(outcome.code);
+#endif
   return outcome.code;
 }
 

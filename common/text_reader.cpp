@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/io_error.h"
 #include "common/program_exit.h"
@@ -82,10 +83,23 @@ std::optional<double> ParseReal(std::string_view token) {
   if (i != token.size()) return std::nullopt;
   std::string_view number = token[0] == '+' ? token.substr(1) : token;
   double value = 0;
+#ifdef __EMSCRIPTEN__
+  // Emscripten's C++ library has no floating-point from_chars. Its strtod
+  // rounds as correctly; the token is checked above and the numeric locale
+  // is "C", so it reads the same numbers.
+  const std::string text(number);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  // Beyond the range of a double (either way) is no number either.
+  if ((errno == ERANGE && (value == 0 || !std::isfinite(value))) || !std::isfinite(value)) return std::nullopt;
+#else
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (end != number.data() + number.size()) return std::nullopt;
   // Beyond the range of a double (either way) is no number either.
   if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+#endif
   return value;
 }
 

@@ -40,6 +40,12 @@ bool WriteWhole(int fd, const std::string& text) {
 
 std::optional<std::string> RunGnuplot(const std::string& script, const std::string& output_path,
                                       const std::string& picture) {
+#ifdef __EMSCRIPTEN__
+  // A web page starts no other program.
+  (void)script;
+  (void)output_path;
+  return "gnuplot cannot run in a web page: " + picture + " needs the programs installed with gnuplot";
+#else
   std::string script_name = TempFilePattern("plot-script");
   const int fd = mkstemp(script_name.data());
   if (fd < 0) return "no temporary file for the plot script";
@@ -55,6 +61,7 @@ std::optional<std::string> RunGnuplot(const std::string& script, const std::stri
   }
   ::unlink(script_name.c_str());
   return fault;
+#endif
 }
 
 }  // namespace tsp

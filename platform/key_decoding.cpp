@@ -1,6 +1,8 @@
 #include "platform/key_decoding.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curses.h>
+#endif
 
 #include <array>
 #include <utility>
@@ -57,6 +59,8 @@ void ByteKeyDecoder::Feed(std::uint8_t byte, std::deque<int>& out) {
   }
 }
 
+// A web page has no curses keys.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct CursesKey {
@@ -92,5 +96,7 @@ int KeyFromCurses(bool is_function_key, std::uint32_t code) {
   if (c >= KEY_F(1) && c <= KEY_F(10)) return kKeyF1 + (c - KEY_F(1));
   return 0;
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace tsp

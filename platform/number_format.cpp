@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tsp {
 
@@ -72,5 +73,50 @@ std::string FormatFixed(double v, int width, int decimals) {
 }
 
 double RoundHalfAway(double v) { return std::round(v); }
+
+std::string FormatShortest(double v) {
+  // The fewest significant digits that read back as v, from %e.
+  char text[40];
+  int precision = 1;
+  for (; precision < 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  std::snprintf(text, sizeof text, "%.*e", precision - 1, v);
+  const std::string e_form = text;
+  const bool negative = e_form[0] == '-';
+  const std::size_t mark = e_form.find('e');
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < mark; ++i) {
+    if (e_form[i] != '.') digits += e_form[i];
+  }
+  const int exponent = std::atoi(e_form.c_str() + mark + 1);
+  const std::string sign = negative ? "-" : "";
+  // Trailing zeros of the digits are no part of the shortest form (0 itself
+  // keeps its one digit).
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int count = static_cast<int>(digits.size());
+
+  std::string scientific = sign + digits.substr(0, 1);
+  if (count > 1) scientific += "." + digits.substr(1);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  scientific += tail;
+
+  std::string fixed = sign;
+  if (exponent >= count - 1) {
+    // A whole number: to_chars writes its exact digits, which are as many
+    // as the shortest digits padded with zeros.
+    char whole[320];
+    std::snprintf(whole, sizeof whole, "%.0f", v < 0 ? -v : v);
+    fixed += whole;
+  } else if (exponent >= 0) {
+    fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+             digits.substr(static_cast<std::size_t>(exponent) + 1);
+  } else {
+    fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  return fixed.size() <= scientific.size() ? fixed : scientific;
+}
 
 }  // namespace tsp

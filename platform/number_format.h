@@ -29,6 +29,12 @@ void AppendField(std::string& out, std::int64_t v, int width);
 // value exactly halfway rounds away from zero (2.5 with 0 decimals is "3").
 std::string FormatFixed(double v, int width, int decimals);
 
+// The shortest text that reads back as v, in fixed or exponent notation,
+// whichever is shorter (fixed on a tie): 500, 0.25, 1e+300, -1.5e-07.
+// What std::to_chars(first, last, v) writes; built on printf, because not
+// every C++ library has the floating-point to_chars. v is finite.
+std::string FormatShortest(double v);
+
 // Nearest whole number, halves away from zero (163.5 -> 164, -0.5 -> -1).
 double RoundHalfAway(double v);
 

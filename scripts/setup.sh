@@ -9,6 +9,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pytest python3-pexpect python3-pyte
   gnuplot-nox parallel
+  # scripts/web.sh: the programs built for a web page (brings clang, lld,
+  # binaryen and nodejs)
+  emscripten
   # scripts/experiment.sh over other machines; the server for its test's hosts
   rsync openssh-client openssh-server
   xvfb xauth imagemagick x11-apps x11-utils xdotool

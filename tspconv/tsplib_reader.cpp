@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <deque>
 #include <string_view>
@@ -20,13 +19,6 @@ std::string Trimmed(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = s.find_last_not_of(" \t");
   return std::string(s.substr(first, last - first + 1));
-}
-
-// A value as short as it reads back: 500, 1e+300.
-std::string PlainNumber(double v) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end);
 }
 
 std::string Upper(std::string s) {
@@ -178,7 +170,7 @@ void CheckGeoDegrees(const TokenCursor& in, int line, const std::vector<Point>& 
     const double latitude = GeoDegrees(coords[v].x), longitude = GeoDegrees(coords[v].y);
     if (std::fabs(latitude) > 90 || std::fabs(longitude) > 180)
       in.FailAt(line, "NODE_COORD_SECTION: node " + FormatInt(static_cast<std::int64_t>(v)) + " at " +
-                          PlainNumber(coords[v].x) + " " + PlainNumber(coords[v].y) +
+                          FormatShortest(coords[v].x) + " " + FormatShortest(coords[v].y) +
                           " lies beyond latitude -90..90 or longitude -180..180 (GEO's DDD.MM)");
   }
 }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace tsp {
 namespace {
@@ -87,6 +92,40 @@ TEST(PlatformNumberFormat, RoundsHalvesAwayFromZero) {
   EXPECT_EQ(RoundHalfAway(2.5), 3);
   EXPECT_EQ(RoundHalfAway(-0.5), -1);
   EXPECT_EQ(RoundHalfAway(-2.4), -2);
+}
+
+// FormatShortest stands in for the floating-point std::to_chars where the
+// C++ library has none: it must write what to_chars writes.
+TEST(PlatformNumberFormat, ShortestIsWhatToCharsWrites) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {500, "500"},            // fixed is shorter than 5e+02
+      {0.25, "0.25"},          // a fraction
+      {1e300, "1e+300"},       // the exponent form is shorter
+      {-1.5e-7, "-1.5e-07"},   // two exponent digits at least, and a sign
+      {0, "0"},                // zero keeps its digit
+      {123456789, "123456789"},  // nine digits either way: fixed
+      {1e16, "1e+16"},         // trailing zeros go into the exponent
+      {0.1 + 0.2, "0.30000000000000004"},  // all the digits it needs
+      {0.001, "0.001"},        // fixed wins the tie with 1e-03
+      {0.0001, "1e-04"},       // one character shorter than 0.0001
+      {6.9866748833990722e+19, "69866748833990721536"},  // a whole number's exact digits
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatShortest(c.v), c.text) << c.v;
+
+  std::mt19937_64 bits(25);
+  std::uniform_real_distribution<double> plain(-1e6, 1e6);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::bit_cast<double>(bits());
+    if (!std::isfinite(v)) continue;
+    for (double x : {v, plain(bits), std::round(plain(bits)) / 100}) {
+      char text[64];
+      const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+      ASSERT_EQ(FormatShortest(x), std::string(text, end)) << x;
+    }
+  }
 }
 
 }  // namespace
