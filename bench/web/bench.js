@@ -19,12 +19,11 @@ function runMain(args, errors) {
   return new Promise((resolve, reject) => {
     const lines = [];
     KernelTimings({
-      arguments: args,
       print: (line) => lines.push(line),
       printErr: (line) => errors.push(line),
       onExit: (status) => resolve({ status, lines }),
       onAbort: (what) => reject(new Error(`kernel_timings ${args.join(' ')}: ${what}`)),
-    }).catch(reject);
+    }).then((module) => module.callMain(args), reject);
   });
 }
 

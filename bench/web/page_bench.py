@@ -6,9 +6,11 @@ a few rounds, native last) and each side's best time counts, so a slow
 moment of a shared machine weighs less. The folder
 is served on 127.0.0.1 (a free port); the page posts its results back to
 the same server, so no DevTools client is needed. Prints the table
-(native time, page time, ratio, goal, met or missed) and each program's
-wasm + JS size against the size goal; exits 1 when a checksum differs, a
-goal is missed or the page fails, 0 otherwise.
+(native time, page time, ratio, goal, met or missed), how late keys typed
+during long work in a real program's page reach the program (bench/keys.html)
+beside that work's native time, and each program's wasm + JS size against
+the size goal; exits 1 when a checksum differs, a goal is missed or a page
+fails, 0 otherwise.
 """
 import argparse
 import http.server
@@ -20,9 +22,11 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 # Page time over native time, by the start of the workload's name.
 SPEED_GOALS = {"3-OPT descent": 2.5, "bbtsp search": 4.0}
+KEY_GOAL_MS = 100
 SIZE_GOAL_KB = 800
 PROGRAMS = ["opt3", "opt2", "bbtsp", "enumerat", "display", "scatter", "tspconv"]
 
@@ -143,6 +147,45 @@ def speed_table(native, page):
     return lines, ok
 
 
+def native_program_ms(programs, examples, case):
+    """The best of three native runs of the page's command, its input closed."""
+    best = None
+    with tempfile.TemporaryDirectory() as work:
+        for _ in range(3):
+            for name, example in case["files"].items():
+                shutil.copy(os.path.join(examples, example), os.path.join(work, name))
+            for name in os.listdir(work):
+                if name not in case["files"]:
+                    os.remove(os.path.join(work, name))
+            start = time.perf_counter()
+            subprocess.run([os.path.abspath(os.path.join(programs, case["program"]))] + case["args"], cwd=work, check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ms = (time.perf_counter() - start) * 1000
+            best = ms if best is None else min(best, ms)
+    return best
+
+
+def key_table(result, programs, examples):
+    ok = True
+    lines = [f"{'long work':28} {'native ms':>10} {'page ms':>9} {'keys':>5} {'median':>7} {'worst':>7}"
+             f"  goal < {KEY_GOAL_MS} ms"]
+    for case in result["cases"]:
+        delays = sorted(case["delays"])
+        native = native_program_ms(programs, examples, case)
+        if case["exitCode"] != 0 or not delays:
+            lines.append(f"{case['name']:28} exit code {case['exitCode']}, {len(delays)} keys during the work "
+                         f"{case['errors'].strip()}")
+            ok = False
+            continue
+        worst = delays[-1]
+        verdict = "met" if worst < KEY_GOAL_MS else "missed"
+        ok = ok and verdict == "met"
+        lines.append(f"{case['name']:28} {native:10.0f} {case['ms']:9.0f} {len(delays):5} "
+                     f"{delays[len(delays) // 2]:6.1f}  {worst:6.1f}   {verdict}")
+    lines.append("(page ms: from the start of the page's run to its exit, loading the module included)")
+    return lines, ok
+
+
 def size_table(root):
     ok = True
     lines = [f"{'program':10} {'wasm KB':>9} {'JS KB':>7} {'total KB':>9}  goal < {SIZE_GOAL_KB} KB"]
@@ -163,6 +206,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, help="the folder served (build/web)")
     parser.add_argument("--native", required=True, help="the native kernel_timings program")
+    parser.add_argument("--programs", required=True, help="the folder of the native programs")
+    parser.add_argument("--examples", required=True, help="the bundled examples")
     parser.add_argument("--min-ms", default="1000", help="how long the page times each workload")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=600)
@@ -181,6 +226,13 @@ def main():
     print(f"Best of {args.rounds} rounds, each timing every workload for {args.min_ms} ms or more:")
     lines, ok = speed_table(native, page)
     print("\n".join(lines))
+    keys = run_page(args.root, "bench/keys.html", "", args.timeout)
+    for error in keys["errors"]:
+        print("keys page:", error)
+    print()
+    lines, keys_ok = key_table(keys, args.programs, args.examples)
+    print("\n".join(lines))
+    ok = ok and keys_ok and not keys["errors"]
     if not args.no_sizes:
         print()
         lines, sizes_ok = size_table(args.root)
