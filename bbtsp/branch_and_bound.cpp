@@ -315,6 +315,13 @@ using Lanes = lanes::Vector<std::int32_t, 32>;
 // functions and a test of the CPU rather than target_clones, which clang
 // does not combine with flatten.
 [[gnu::flatten]] TSP_TARGET_AVX2 void RunSearchAvx2(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
+#if defined(__EMSCRIPTEN__)
+// In the web page a call that may throw, made from a function that has
+// something to clean up, goes out through JavaScript (Emscripten's
+// exceptions). Kept apart from its caller, whose vectors need cleaning,
+// the search calls the observer directly.
+[[gnu::noinline]]
+#endif
 [[gnu::flatten]] void RunSearchPortable(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
 
 void RunSearch(FastSearch<Lanes>& search, BestTour& best) {
