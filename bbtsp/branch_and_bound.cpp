@@ -307,7 +307,13 @@ class FastSearch {
   int max_depth_ = 0;
 };
 
+#if defined(__wasm_simd128__)
+// The web page's vectors hold 4 cells: rows rounded up to 4 cells rather
+// than 8, and shorter reductions across a vector.
+using Lanes = lanes::Vector<std::int32_t, 16>;
+#else
 using Lanes = lanes::Vector<std::int32_t, 32>;
+#endif
 
 // The search compiled for the vector units found at run time: the generic
 // vectors become AVX2 instructions where the processor has them (the whole

@@ -34,12 +34,10 @@ template <typename V>
 [[gnu::always_inline]] inline std::int32_t HorizontalMin(V v) {
 #if defined(__wasm_simd128__)
   // Halving by shuffles: the lane by lane loop stays scalar in the page.
-  if constexpr (kLanes<V> == 8) {
-    using Half = std::int32_t __attribute__((vector_size(16)));
-    Half h = Min(__builtin_shufflevector(v, v, 0, 1, 2, 3), __builtin_shufflevector(v, v, 4, 5, 6, 7));
-    h = Min(h, __builtin_shufflevector(h, h, 2, 3, 0, 1));
-    h = Min(h, __builtin_shufflevector(h, h, 1, 0, 3, 2));
-    return h[0];
+  if constexpr (kLanes<V> == 4) {
+    v = Min(v, __builtin_shufflevector(v, v, 2, 3, 0, 1));
+    v = Min(v, __builtin_shufflevector(v, v, 1, 0, 3, 2));
+    return v[0];
   }
 #endif
   std::int32_t m = v[0];
