@@ -15,6 +15,8 @@ cmake --build build/release -j "${TSP_JOBS:-6}" --target kernel_timings bbtsp op
 # The site, then the benchmark's pages beside it (the web build makes
 # kernel_timings with the programs' flags).
 bash scripts/web.sh
+# The kernels' checks as the page runs them, before they are timed.
+ctest --test-dir build/web-cmake --output-on-failure
 mkdir -p build/web/bench
 cp build/web-cmake/bin/kernel_timings.js build/web-cmake/bin/kernel_timings.wasm \
   bench/web/*.html bench/web/*.js build/web/bench/

@@ -69,7 +69,12 @@ async function runCase(c) {
     setTimeout(typeKeys, next - performance.now());
   };
   setTimeout(typeKeys, KEY_EVERY_MS);
-  const code = await run.exited;
+  let code = null;
+  try {
+    code = await run.exited;
+  } catch (e) {
+    run.errors += String(e);
+  }
   over = true;
   const ms = performance.now() - start;
   const delays = due.map((k) => k.entry.arrived - k.due);
