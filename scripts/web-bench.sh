@@ -16,6 +16,7 @@ cmake --build build/release -j "${TSP_JOBS:-6}" --target kernel_timings bbtsp op
 # kernel_timings with the programs' flags).
 bash scripts/web.sh
 # The kernels' checks as the page runs them, before they are timed.
+cmake --build build/web-cmake -j "${TSP_JOBS:-6}" --target kernels_wasm_tests
 ctest --test-dir build/web-cmake --output-on-failure
 mkdir -p build/web/bench
 cp build/web-cmake/bin/kernel_timings.js build/web-cmake/bin/kernel_timings.wasm \
