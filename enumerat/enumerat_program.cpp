@@ -45,6 +45,7 @@ void RunEnumeration(Platform& platform, Enumeration& e, EnumerationOutput& out) 
   options.show = [&platform, &out] {
     out.list.Flush();
     platform.Present();
+    platform.Yield();
   };
   EnumerateFast(e, out, options);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "enumerat/counter_row.h"
 #include "enumerat/subtree_kernel.h"
 #include "platform/text_screen.h"
+#include "platform/worker_threads.h"
 
 namespace tsp {
 
@@ -134,8 +136,7 @@ class ParallelEnumeration {
         start_counter_(e.tour_counter),
         live_(e.row) {
     for (int c = 1; c <= TextScreen::kColumns; ++c) row_before_[c - 1] = out.screen.at(c, kCounterRow);
-    threads_ = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    threads_ = std::max(threads_, 1);
+    threads_ = WorkerThreads(options.threads);
     // Parts finished ahead of the merge hold their lines: bound them.
     window_ = std::max<std::uint64_t>(4 * static_cast<std::uint64_t>(threads_), 16);
   }
@@ -143,6 +144,22 @@ class ParallelEnumeration {
   ~ParallelEnumeration() { StopWorkers(); }
 
   void Run() {
+    if (threads_ == 1) {
+      RunHere();
+    } else {
+      RunOnWorkers();
+    }
+    const std::uint64_t tours = split_.parts * split_.size;
+    RestoreRowUnderCounter();
+    e_.row.Advance(out_.screen, start_counter_, 0, tours, true_records_);
+    if (options_.show) options_.show();
+    e_.tour_counter = start_counter_ + static_cast<std::int64_t>(tours);
+    e_.record_cost = record_;
+    if (!true_records_.empty()) e_.record_tour = record_tour_;
+  }
+
+ private:
+  void RunOnWorkers() {
     for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
     std::uint64_t merged = 0;
     while (merged < split_.parts) {
@@ -157,16 +174,32 @@ class ParallelEnumeration {
       ShowProgress();
     }
     StopWorkers();
-    const std::uint64_t tours = split_.parts * split_.size;
-    RestoreRowUnderCounter();
-    e_.row.Advance(out_.screen, start_counter_, 0, tours, true_records_);
-    if (options_.show) options_.show();
-    e_.tour_counter = start_counter_ + static_cast<std::int64_t>(tours);
-    e_.record_cost = record_;
-    if (!true_records_.empty()) e_.record_tour = record_tour_;
   }
 
- private:
+  // One thread: the calling one costs the parts in order, each from the
+  // true record before it, and merges each at once; row 24 follows at the
+  // pace the workers' merger keeps.
+  void RunHere() {
+    KeptLinesSink sink;
+    SubtreeKernel<KeptLinesSink, Cost> kernel(m_, e_.n, sink, &progress_, nullptr);
+    auto last_show = std::chrono::steady_clock::now();
+    for (std::uint64_t s = 0; s < split_.parts; ++s) {
+      sink = KeptLinesSink{};
+      sink.limit = options_.kept_lines;
+      kernel.Run(PartStart(e_.p, e_.n, split_, s), split_.root, s * split_.size, record_);
+      PartResult r;
+      r.final_record = kernel.record();
+      r.lines_met = kernel.lines();
+      r.sink = std::move(sink);
+      Merge(s, r);
+      if (std::chrono::steady_clock::now() - last_show >= options_.progress_interval) {
+        ShowProgress();
+        last_show = std::chrono::steady_clock::now();
+      }
+    }
+    ShowProgress();
+  }
+
   // Waits until the next part to merge is done (or the interval passes),
   // then takes every finished part in order from it on.
   std::vector<PartResult> TakeFinished(std::uint64_t merged) {

@@ -10,7 +10,8 @@
 namespace tsp {
 
 struct FastEnumerationOptions {
-  // Worker threads; 0 takes std::thread::hardware_concurrency().
+  // Worker threads; 0 takes one per core (WorkerThreads). With one the
+  // calling thread does the work.
   int threads = 0;
   // Record and tie lines one part of the tree keeps for the list file;
   // a part that meets more is run again when its turn comes.

@@ -27,6 +27,7 @@ class BrowserKeys final : public KeySource {
 class BrowserClock final : public Clock {
  public:
   void Sleep(int ms) override { page::Sleep(ms); }
+  void Yield() override { page::YieldIfDue(); }
 };
 
 }  // namespace

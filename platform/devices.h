@@ -57,6 +57,10 @@ class Clock {
     (void)pump;
     Sleep(ms);
   }
+  // Called now and then during long work on the program's own thread, so
+  // that what shares the thread keeps going: a web page's keys and drawing.
+  // Nothing to do where the program has the machine to itself.
+  virtual void Yield() {}
 };
 
 class Speaker {

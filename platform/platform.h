@@ -66,6 +66,9 @@ class Platform {
 
   // Sleeps `ms` milliseconds, showing what was drawn first.
   void Pause(int ms);
+  // For long work on the program's thread: lets what shares the thread run
+  // when it is due (Clock::Yield).
+  void Yield() { devices_.clock->Yield(); }
   void Sound(int hz) { devices_.speaker->Sound(hz); }
   void NoSound() { devices_.speaker->NoSound(); }
   // Cursor shape by start and end scan line: (2, 1) hides the cursor.

@@ -6,6 +6,7 @@ with the types a page of WebAssembly modules needs. Prints the address.
 import functools
 import http.server
 import sys
+import threading
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -18,6 +19,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+
+class Served:
+    """The folder served from a thread, for scripts: its url, and close()."""
+
+    def __init__(self, folder, port=0):
+        handler = functools.partial(Handler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def start(folder, port=0):
+    return Served(folder, port)
 
 
 def main():

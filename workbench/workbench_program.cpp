@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 #include "common/file_roles.h"
 #include "common/program_exit.h"
@@ -13,6 +12,7 @@
 #include "common/start_up.h"
 #include "platform/number_format.h"
 #include "platform/platform.h"
+#include "platform/worker_threads.h"
 #include "workbench/batch/batch_loop.h"
 #include "workbench/batch/batch_outputs.h"
 #include "workbench/batch_command.h"
@@ -205,7 +205,7 @@ int RunBatch(Platform& platform, const WorkbenchCommand& c, const WorkbenchVaria
   BatchSettings settings;
   settings.runs = c.runs;
   settings.seed = c.seed ? *c.seed : RandomReal::ClockSeed();
-  settings.threads = c.threads > 0 ? c.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  settings.threads = WorkerThreads(c.threads);
 
   WorkbenchState state(variant, settings.seed, c.wait);
   std::vector<OtherFile> outputs;

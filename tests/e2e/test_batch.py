@@ -7,6 +7,8 @@ import signal
 import struct
 import subprocess
 
+import pytest
+
 from conftest import base_env, copy_example, program, run_pipes, run_pty, wait_until
 from files import read
 
@@ -104,10 +106,12 @@ def test_the_plot_shows_each_runs_final_cost_and_the_best_so_far(workdir):
     assert len(set(finals)) > 1
 
 
-def test_ctrl_c_in_a_terminal_stops_after_the_runs_in_progress_with_complete_files(workdir):
+# One thread works on the calling thread itself, looking in between runs.
+@pytest.mark.parametrize("threads", ["4", "1"])
+def test_ctrl_c_in_a_terminal_stops_after_the_runs_in_progress_with_complete_files(workdir, threads):
     copy_problem(workdir, "kroA100")
     names = ["k.lst", "k.sol", "kroA100.dis", "kroA100.xy"]
-    s = run_pty("opt3", ["--runs", "1000000", "--threads", "4", "--csv", "k.csv", *names], cwd=workdir)
+    s = run_pty("opt3", ["--runs", "1000000", "--threads", threads, "--csv", "k.csv", *names], cwd=workdir)
     # The progress bar (standard error is the terminal) counts finished runs.
     wait_until(s, lambda: re.search(r" [1-9]\d*/1000000 ", s.text()), timeout=30, what="a finished run")
     s.child.kill(signal.SIGINT)

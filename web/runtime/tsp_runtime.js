@@ -32,8 +32,8 @@
 //   run.output, run.errors          // all of standard output / error so far, as text
 //   run.graphics                    // true while the graphics screen is shown
 //   run.pixels()                    // Uint8Array(640 * 480), 0 background, else a line
-//   run.waiting                     // true while the program waits for a key with no
-//                                   // time limit and none is queued
+//   run.waiting                     // true while the program waits for a key (ReadKey,
+//                                   // ReadLine, WaitForKey) and none is queued
 //   run.keyLog                      // [{key, arrived, taken}]: each key given to the
 //                                   // program, when it came (keydown's timeStamp or
 //                                   // sendKey's performance.now()) and when the program
@@ -99,6 +99,19 @@ function eventKeyCode(event) {
     return /^[a-zA-Z]$/.test(event.key) ? event.key.toUpperCase().charCodeAt(0) - 64 : 0;
   }
   return keyCode(event.key);
+}
+
+// exit() after a wait ends the program by throwing Emscripten's ExitStatus
+// out of the promise that resumed it: the exit itself has been reported
+// (onExit), so the page is spared the uncaught rejection.
+let exitsQuiet = false;
+function quietExits() {
+  if (exitsQuiet || typeof window === 'undefined') return;
+  exitsQuiet = true;
+  window.addEventListener('unhandledrejection', event => {
+    const reason = event.reason;
+    if (reason && reason.name === 'ExitStatus' && typeof reason.status === 'number') event.preventDefault();
+  });
 }
 
 let styled = false;
@@ -260,12 +273,14 @@ class ProgramRun {
       peekKey: () => this.nextKey(),
       waitForKey: ms => new Promise(resolve => {
         if (this.keyQueue.length || this.inputEnded) { resolve(); return; }
-        this.waiting = ms < 0;
+        // A wait with a limit is one turn of the platform's key wait (while
+        // the graphics screen is shown): it waits again until a key comes,
+        // so `waiting` stays until then.
+        this.waiting = true;
         let timer = null;
         const wake = () => {
           if (timer !== null) clearTimeout(timer);
           this.keyWaiters = this.keyWaiters.filter(w => w !== wake);
-          this.waiting = false;
           resolve();
         };
         if (ms >= 0) timer = setTimeout(wake, ms);
@@ -313,6 +328,7 @@ class ProgramRun {
 
   stop() {
     this.inputEnded = true;
+    this.waiting = false;
     this.keyWaiters.slice().forEach(w => w());
   }
 
@@ -429,6 +445,7 @@ class ProgramRun {
 
   async start() {
     addStyle();
+    quietExits();
     const { screen, canvas } = this.options;
     if (screen) {
       screen.classList.add('tsp-screen');

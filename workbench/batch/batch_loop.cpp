@@ -85,54 +85,84 @@ struct BlockWork {
   int running = 0;
 };
 
+// Takes the next job of the block and computes its descent; false when
+// none is left or the block is stopped.
+bool WorkOnNextJob(BlockWork& w, ImprovementStep& step) {
+  // A stop leaves the runs in progress to finish; the very first run of
+  // the batch is always made, so the report has a best tour.
+  if (w.stop.load() && !(w.first_block && w.next.load() == 0)) return false;
+  const std::size_t i = w.next.fetch_add(1);
+  if (i >= w.jobs.size()) return false;
+  Job& job = w.jobs[i];
+  if (job.shuffled) {
+    job.tour = IdentityTour(kWorkbenchNodes);
+    RandomReal random(RandomReal::StreamSeed(w.seed, static_cast<std::uint64_t>(job.run)));
+    ShuffleTour(job.tour, w.s.n, random);
+  }
+  job.descent = Descend(step, w.s.problem.matrix, job.tour, w.s.n, nullptr, {});
+  std::int64_t best = w.best.load();
+  while (job.descent.cost < best && !w.best.compare_exchange_weak(best, job.descent.cost)) {
+  }
+  job.done = true;
+  w.done.fetch_add(1);
+  return true;
+}
+
 void Work(BlockWork& w) {
   const std::unique_ptr<ImprovementStep> step = w.s.variant.make_step(w.s.problem.matrix, w.s.n);
-  for (;;) {
-    // A stop leaves the runs in progress to finish; the very first run of
-    // the batch is always made, so the report has a best tour.
-    if (w.stop.load() && !(w.first_block && w.next.load() == 0)) break;
-    const std::size_t i = w.next.fetch_add(1);
-    if (i >= w.jobs.size()) break;
-    Job& job = w.jobs[i];
-    if (job.shuffled) {
-      job.tour = IdentityTour(kWorkbenchNodes);
-      RandomReal random(RandomReal::StreamSeed(w.seed, static_cast<std::uint64_t>(job.run)));
-      ShuffleTour(job.tour, w.s.n, random);
-    }
-    job.descent = Descend(*step, w.s.problem.matrix, job.tour, w.s.n, nullptr, {});
-    std::int64_t best = w.best.load();
-    while (job.descent.cost < best && !w.best.compare_exchange_weak(best, job.descent.cost)) {
-    }
-    job.done = true;
-    w.done.fetch_add(1);
+  while (WorkOnNextJob(w, *step)) {
   }
   std::lock_guard<std::mutex> lock(w.mutex);
   --w.running;
   w.finished.notify_all();
 }
 
-// Computes the block's descents on `threads` threads; returns how many jobs
-// from the front are done.
+// What the caller does between looks at the work: an interrupt stops the
+// block, the listener hears the progress.
+void LookIn(Platform& platform, BlockWork& w, std::int64_t done_before, std::int64_t best_before,
+            const BatchListener& listener) {
+  if (platform.InterruptRequested()) w.stop = true;
+  if (listener.progress) listener.progress(done_before + w.done.load(), std::min(best_before, w.best.load()));
+}
+
+// One thread: the caller's own, looking in between runs at the pace the
+// threads are looked in on.
+void WorkHere(Platform& platform, BlockWork& w, std::int64_t done_before, std::int64_t best_before,
+              const BatchListener& listener) {
+  const std::unique_ptr<ImprovementStep> step = w.s.variant.make_step(w.s.problem.matrix, w.s.n);
+  auto last_look = std::chrono::steady_clock::now();
+  while (WorkOnNextJob(w, *step)) {
+    platform.Yield();
+    if (std::chrono::steady_clock::now() - last_look < kPollInterval) continue;
+    LookIn(platform, w, done_before, best_before, listener);
+    last_look = std::chrono::steady_clock::now();
+  }
+  LookIn(platform, w, done_before, best_before, listener);
+}
+
+// Computes the block's descents on `threads` threads (with one, on the
+// calling thread); returns how many jobs from the front are done.
 std::size_t ComputeBlock(Platform& platform, BlockWork& w, int threads, std::int64_t done_before,
                          std::int64_t& best_before, const BatchListener& listener) {
   const int count = std::max(1, std::min<int>(threads, static_cast<int>(w.jobs.size())));
-  w.running = count;
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<std::size_t>(count));
-  for (int t = 0; t < count; ++t) pool.emplace_back(Work, std::ref(w));
-  {
-    std::unique_lock<std::mutex> lock(w.mutex);
-    while (w.running > 0) {
-      w.finished.wait_for(lock, kPollInterval);
-      if (platform.InterruptRequested()) w.stop = true;
-      if (listener.progress) {
+  if (count == 1) {
+    WorkHere(platform, w, done_before, best_before, listener);
+  } else {
+    w.running = count;
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(count));
+    for (int t = 0; t < count; ++t) pool.emplace_back(Work, std::ref(w));
+    {
+      std::unique_lock<std::mutex> lock(w.mutex);
+      while (w.running > 0) {
+        w.finished.wait_for(lock, kPollInterval);
         lock.unlock();
-        listener.progress(done_before + w.done.load(), std::min(best_before, w.best.load()));
+        LookIn(platform, w, done_before, best_before, listener);
         lock.lock();
       }
     }
+    for (std::thread& t : pool) t.join();
   }
-  for (std::thread& t : pool) t.join();
   best_before = std::min(best_before, w.best.load());
   std::size_t done = 0;
   while (done < w.jobs.size() && w.jobs[done].done) ++done;
