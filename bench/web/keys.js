@@ -12,7 +12,9 @@ import { openFolder, startProgram } from '../runtime/tsp_runtime.js';
 const KEY_EVERY_MS = 50;
 
 // The long work: bbtsp proving ulysses22 (its progress line on every call)
-// and a batch of opt3 runs on kroA100. A key ends bbtsp's closing wait.
+// and a batch of opt3 runs on kroA100, on one thread as in the page (the
+// native run of the same command is timed beside it). A key ends bbtsp's
+// closing wait.
 const CASES = [
   {
     name: 'bbtsp ulysses22',
@@ -23,7 +25,7 @@ const CASES = [
   {
     name: 'opt3 --runs 300 kroA100',
     program: 'opt3',
-    args: ['--runs', '300', '--seed', '1', 'k.lst', 'k.sol', 'kroA100.dis', 'kroA100.xy'],
+    args: ['--runs', '300', '--seed', '1', '--threads', '1', 'k.lst', 'k.sol', 'kroA100.dis', 'kroA100.xy'],
     files: { 'kroA100.dis': 'kroA100.dis', 'kroA100.xy': 'kroA100.xy' },
   },
 ];
