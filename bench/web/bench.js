@@ -5,8 +5,7 @@
 // scripts/web-bench.sh reads them there. ?min-ms=MS sets how long each
 // workload is timed.
 import KernelTimings from './kernel_timings.js';
-
-const params = new URLSearchParams(location.search);
+import { measureAndReport, params } from './report.js';
 
 function showLine(line) {
   const row = document.getElementById('timings').insertRow();
@@ -40,21 +39,4 @@ async function runTimings(result) {
   }
 }
 
-async function main() {
-  const result = { userAgent: navigator.userAgent, timings: [], errors: [] };
-  const state = document.getElementById('state');
-  try {
-    await runTimings(result);
-    state.textContent = result.errors.length ? 'Finished with errors.' : 'Finished.';
-  } catch (e) {
-    result.errors.push(String(e && e.stack ? e.stack : e));
-    state.textContent = 'Failed: ' + e;
-  }
-  // Only back to the page's own server, whatever the link says.
-  const report = params.get('report') && new URL(params.get('report'), location.href);
-  if (report && report.origin === location.origin) {
-    await fetch(report, { method: 'POST', body: JSON.stringify(result) });
-  }
-}
-
-main();
+measureAndReport({ timings: [] }, runTimings);

@@ -8,6 +8,7 @@
 // waits for a key (the work is over) do not count. With ?report=PATH the
 // results go to PATH as JSON (POST, same origin).
 import { openFolder, startProgram } from '../runtime/tsp_runtime.js';
+import { measureAndReport } from './report.js';
 
 const KEY_EVERY_MS = 50;
 
@@ -29,8 +30,6 @@ const CASES = [
     files: { 'kroA100.dis': 'kroA100.dis', 'kroA100.xy': 'kroA100.xy' },
   },
 ];
-
-const params = new URLSearchParams(location.search);
 
 // The case's input files from the bundled examples, its outputs gone.
 async function prepareFolder(c) {
@@ -84,28 +83,15 @@ async function runCase(c) {
   return { ...c, exitCode: code, ms, delays, taken, errors: run.errors };
 }
 
-async function main() {
-  const result = { userAgent: navigator.userAgent, cases: [], errors: [] };
-  const state = document.getElementById('state');
-  try {
-    for (const c of CASES) {
-      state.textContent = `Running ${c.name}…`;
-      const r = await runCase(c);
-      result.cases.push(r);
-      const worst = r.delays.length ? Math.max(...r.delays) : NaN;
-      document.getElementById('report').textContent +=
-        `${r.name}: exit ${r.exitCode}, ${r.ms.toFixed(0)} ms, ${r.delays.length} keys, worst delay ${worst.toFixed(1)} ms\n`;
-    }
-    state.textContent = 'Finished.';
-  } catch (e) {
-    result.errors.push(String(e && e.stack ? e.stack : e));
-    state.textContent = 'Failed: ' + e;
-  }
-  // Only back to the page's own server, whatever the link says.
-  const report = params.get('report') && new URL(params.get('report'), location.href);
-  if (report && report.origin === location.origin) {
-    await fetch(report, { method: 'POST', body: JSON.stringify(result) });
+async function runCases(result, state) {
+  for (const c of CASES) {
+    state.textContent = `Running ${c.name}…`;
+    const r = await runCase(c);
+    result.cases.push(r);
+    const worst = r.delays.length ? Math.max(...r.delays) : NaN;
+    document.getElementById('report').textContent +=
+      `${r.name}: exit ${r.exitCode}, ${r.ms.toFixed(0)} ms, ${r.delays.length} keys, worst delay ${worst.toFixed(1)} ms\n`;
   }
 }
 
-main();
+measureAndReport({ cases: [] }, runCases);
