@@ -70,9 +70,10 @@ void Sleep(int ms) {
   last_yield = emscripten_get_now();
 }
 
+bool YieldDue() { return emscripten_get_now() - last_yield >= kYieldIntervalMs; }
+
 void YieldIfDue() {
-  const double now = emscripten_get_now();
-  if (now - last_yield < kYieldIntervalMs) return;
+  if (!YieldDue()) return;
   js_yield();
   last_yield = emscripten_get_now();
 }

@@ -27,8 +27,10 @@ void Bell();
 std::vector<std::uint8_t> EncodePng(const std::uint8_t* pixels);
 // Sleeps `ms` milliseconds while the page's event loop runs.
 void Sleep(int ms);
-// Lets the page's event loop run (its keys, its drawing) when it has not
-// for a while, so that long work keeps the page answering.
+// The page's event loop has not run for a while: long work should let it
+// (its keys, its drawing).
+bool YieldDue();
+// Lets the page's event loop run when YieldDue.
 void YieldIfDue();
 
 }  // namespace tsp::page

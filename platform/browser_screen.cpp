@@ -35,10 +35,11 @@ class BrowserScreen final : public TextDevice, public ScreenObserver {
     screen_ = nullptr;
     Show(screen);
   }
-  // Long output without a wait (a search's progress) is still shown, and
-  // the page keeps answering meanwhile.
+  // Long output without a wait (a search's progress) is still shown, at
+  // the pace the page gets to run and draw it (as a terminal's refresh is
+  // throttled), and the page keeps answering meanwhile.
   void OnScreenWrites() override {
-    if (screen_ == nullptr) return;
+    if (screen_ == nullptr || !page::YieldDue()) return;
     Show(*screen_);
     page::YieldIfDue();
   }

@@ -4,7 +4,9 @@ build/web/ served on 127.0.0.1) on the same files, and compares the exit
 codes, every file of the folder byte for byte (PNG pictures by their
 pixels: the page's canvas encodes them) and, for the programs that print
 lines, standard output and standard error. (gnuplot's pictures, --plot
-and --figure, are no case: the page has no gnuplot and says so.)
+and --figure, are no case: the page has no gnuplot and says so. Nor is a
+session typed key by key: natively its keys must come one at a time at the
+program's waits, through a terminal, as the page tests type them.)
 
     /usr/bin/python3 scripts/web_check.py [--bin DIR] [--web DIR] [CASE ...]
 
@@ -39,7 +41,7 @@ class Case:
     typed at each wait for a key (in the page a key, natively a line of a
     pipe); `lines`: the program prints lines, so its output is compared."""
 
-    def __init__(self, name, program, args, files=(), keys=(), lines=False, made=None, errors=True):
+    def __init__(self, name, program, args, files=(), keys=(), lines=False, made=None, errors=True, piped=None):
         self.name = name
         self.program = program
         self.args = list(args)
@@ -48,6 +50,8 @@ class Case:
         self.lines = lines
         self.made = made or {}  # {name: bytes} besides the examples
         self.errors = errors  # standard error compared too (with lines)
+        # What the native program reads instead of the keys: a line for each.
+        self.piped = piped if piped is not None else b"\n" * len(self.keys)
 
 
 def first_nodes(name, k):
@@ -115,8 +119,7 @@ def run_native(case, bin_dir, files):
                 f.write(data)
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LANG="C.UTF-8")
         env.pop("DISPLAY", None)
-        keys = b"".join(b"\n" for _ in case.keys)
-        r = subprocess.run([os.path.join(bin_dir, case.program), *case.args], input=keys, cwd=work,
+        r = subprocess.run([os.path.join(bin_dir, case.program), *case.args], input=case.piped, cwd=work,
                            capture_output=True, timeout=600, env=env)
         after = {}
         for name in sorted(os.listdir(work)):
@@ -230,6 +233,21 @@ def same_file(name, a, b):
     return False
 
 
+def first_difference(a, b):
+    """The first line that differs, for a text file."""
+    if name_is_binary(a) or name_is_binary(b):
+        return ""
+    lines_a, lines_b = a.split(b"\n"), b.split(b"\n")
+    for i, (x, y) in enumerate(zip(lines_a, lines_b)):
+        if x != y:
+            return f"\n       line {i + 1}: native {x!r}\n       line {i + 1}: page   {y!r}"
+    return f"\n       {len(lines_a)} lines native, {len(lines_b)} in the page"
+
+
+def name_is_binary(data):
+    return data.startswith(b"\x89PNG")
+
+
 def compare(case, native, web):
     """The differences between the two runs, as lines."""
     faults = []
@@ -245,7 +263,7 @@ def compare(case, native, web):
         if a is None or b is None:
             faults.append(f"{name}: only {'in the page' if a is None else 'native'}")
         elif not same_file(name, a, b):
-            faults.append(f"{name}: differs ({len(a)} bytes native, {len(b)} in the page)")
+            faults.append(f"{name}: differs ({len(a)} bytes native, {len(b)} in the page){first_difference(a, b)}")
     return faults
 
 

@@ -346,38 +346,57 @@ class ProgramRun {
   pixels() { return this.framebuffer.slice(); }
 
   // The text screen as rows of spans (bright text, the cursor), then the
-  // lines written after it, as a terminal shows them.
+  // lines written after it, as a terminal shows them. Only the rows that
+  // changed are built again.
   draw() {
     const el = this.options.screen;
     if (!el) return;
-    let html = '';
-    if (this.hasScreen) {
-      for (let r = 0; r < ROWS; ++r) {
-        let row = '';
-        let high = false;
-        let run = '';
-        const flush = () => { if (run) row += high ? `<span class="tsp-high">${escapeHtml(run)}</span>` : escapeHtml(run); run = ''; };
-        for (let c = 0; c < COLUMNS; ++c) {
-          const i = r * COLUMNS + c;
-          const ch = String.fromCharCode(this.chars[i]);
-          const cellHigh = this.attrs[i] !== 0;
-          if (this.cursor.visible && this.cursor.row === r + 1 && this.cursor.column === c + 1) {
-            flush();
-            row += `<span class="tsp-cursor${cellHigh ? ' tsp-high' : ''}">${escapeHtml(ch)}</span>`;
-            continue;
-          }
-          if (cellHigh !== high) { flush(); high = cellHigh; }
-          run += ch;
-        }
-        flush();
-        html += `${row}\n`;
+    if (!this.rowElements || this.rowElements.parent !== el) {
+      el.textContent = '';
+      const rows = [];
+      for (let r = 0; r < ROWS; ++r) rows.push(el.appendChild(document.createElement('span')));
+      const after = el.appendChild(document.createElement('span'));
+      this.rowElements = { parent: el, rows, after, html: new Array(ROWS).fill(null), afterHtml: null };
+    }
+    const shown = this.rowElements;
+    for (let r = 0; r < ROWS; ++r) {
+      const html = this.hasScreen ? this.rowHtml(r) : '';
+      if (html !== shown.html[r]) {
+        shown.rows[r].innerHTML = html;
+        shown.html[r] = html;
       }
     }
+    let after = '';
     for (const line of this.lines) {
-      html += line.stream === 2 ? `<span class="tsp-error">${escapeHtml(line.text)}</span>\n` : `${escapeHtml(line.text)}\n`;
+      after += line.stream === 2 ? `<span class="tsp-error">${escapeHtml(line.text)}</span>\n` : `${escapeHtml(line.text)}\n`;
     }
-    el.innerHTML = html;
-    el.scrollTop = el.scrollHeight;
+    if (after !== shown.afterHtml) {
+      shown.after.innerHTML = after;
+      shown.afterHtml = after;
+      el.scrollTop = el.scrollHeight;
+    }
+  }
+
+  // Row r (from 0) of the text screen as HTML, with its line end.
+  rowHtml(r) {
+    let row = '';
+    let high = false;
+    let run = '';
+    const flush = () => { if (run) row += high ? `<span class="tsp-high">${escapeHtml(run)}</span>` : escapeHtml(run); run = ''; };
+    for (let c = 0; c < COLUMNS; ++c) {
+      const i = r * COLUMNS + c;
+      const ch = String.fromCharCode(this.chars[i]);
+      const cellHigh = this.attrs[i] !== 0;
+      if (this.cursor.visible && this.cursor.row === r + 1 && this.cursor.column === c + 1) {
+        flush();
+        row += `<span class="tsp-cursor${cellHigh ? ' tsp-high' : ''}">${escapeHtml(ch)}</span>`;
+        continue;
+      }
+      if (cellHigh !== high) { flush(); high = cellHigh; }
+      run += ch;
+    }
+    flush();
+    return `${row}\n`;
   }
 
   paintCanvas() {
