@@ -165,13 +165,14 @@ def native_program_ms(programs, examples, case):
     return best
 
 
-def key_table(result, programs, examples):
+def key_table(result, native_ms):
+    """The table's lines and whether every key during the work came in time.
+    native_ms: each case's native time by name."""
     ok = True
     lines = [f"{'long work':28} {'native ms':>10} {'page ms':>9} {'keys':>5} {'median':>7} {'worst':>7}"
              f"  goal < {KEY_GOAL_MS} ms"]
     for case in result["cases"]:
         delays = sorted(case["delays"])
-        native = native_program_ms(programs, examples, case)
         if case["exitCode"] != 0 or not delays:
             lines.append(f"{case['name']:28} exit code {case['exitCode']}, {len(delays)} keys during the work "
                          f"{case['errors'].strip()}")
@@ -180,7 +181,7 @@ def key_table(result, programs, examples):
         worst = delays[-1]
         verdict = "met" if worst < KEY_GOAL_MS else "missed"
         ok = ok and verdict == "met"
-        lines.append(f"{case['name']:28} {native:10.0f} {case['ms']:9.0f} {len(delays):5} "
+        lines.append(f"{case['name']:28} {native_ms[case['name']]:10.0f} {case['ms']:9.0f} {len(delays):5} "
                      f"{delays[len(delays) // 2]:6.1f}  {worst:6.1f}   {verdict}")
     lines.append("(page ms: from the start of the page's run to its exit, loading the module included)")
     return lines, ok
@@ -230,7 +231,8 @@ def main():
     for error in keys["errors"]:
         print("keys page:", error)
     print()
-    lines, keys_ok = key_table(keys, args.programs, args.examples)
+    native_ms = {case["name"]: native_program_ms(args.programs, args.examples, case) for case in keys["cases"]}
+    lines, keys_ok = key_table(keys, native_ms)
     print("\n".join(lines))
     ok = ok and keys_ok and not keys["errors"]
     if not args.no_sizes:
