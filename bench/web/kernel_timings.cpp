@@ -150,8 +150,8 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Runs the workload until `min_ms` have passed after the first run, at
-// least three times and at most 200, every checksum the same.
+// Runs the workload once, then again until `min_ms` have passed: at least
+// three times more and at most 200, every checksum the same.
 bool Time(const Workload& w, double min_ms) {
   std::vector<double> times;
   std::uint64_t checksum = 0;
