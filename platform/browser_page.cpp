@@ -4,7 +4,10 @@
 
 #include <emscripten.h>
 
+#include <csignal>
 #include <cstdlib>
+
+#include "platform/signals.h"
 
 namespace tsp::page {
 
@@ -40,6 +43,14 @@ EM_ASYNC_JS(int, js_encode_png, (const std::uint8_t* pixels, std::uint8_t** out)
 double last_yield = 0;
 
 }  // namespace
+
+// Ctrl-C in the page: where the program catches interrupts (a batch, the
+// workbench's runs) it stops as after SIGINT at a terminal. Elsewhere a
+// terminal's SIGINT would end the program at once; a page has no such
+// end, so the key is dropped there. A second one is dropped too.
+extern "C" EMSCRIPTEN_KEEPALIVE void tsp_page_interrupt() {
+  if (InterruptCatching() && !InterruptRequested()) std::raise(SIGINT);
+}
 
 void ShowScreen(const std::uint16_t* chars, const std::uint8_t* attrs, int column, int row, bool cursor_visible) {
   js_show_screen(chars, attrs, column, row, cursor_visible ? 1 : 0);

@@ -44,7 +44,7 @@ std::optional<std::string> RunGnuplot(const std::string& script, const std::stri
   // A web page starts no other program.
   (void)script;
   (void)output_path;
-  return "gnuplot cannot run in a web page: " + picture + " needs the programs installed with gnuplot";
+  return "a web page has no gnuplot to draw " + picture;
 #else
   std::string script_name = TempFilePattern("plot-script");
   const int fd = mkstemp(script_name.data());

@@ -118,6 +118,8 @@ void SetInterruptCatching(bool on) {
 
 bool InterruptRequested() { return g_interrupt != 0; }
 
+bool InterruptCatching() { return g_catching != 0; }
+
 int EndSignalRequested() { return g_end_signal; }
 
 void EndBySignal(int sig) {

@@ -32,6 +32,8 @@ void RemoveExitGuard(ExitGuard* guard);
 // closed terminal sends two). Turning it on clears the flag.
 void SetInterruptCatching(bool on);
 bool InterruptRequested();
+// Interrupts are being caught: a first one only sets the flag above.
+bool InterruptCatching();
 // The caught SIGTERM or SIGHUP, 0 when none came: the program is asked to
 // end, not only to stop its work, so it waits for nobody on the way out.
 int EndSignalRequested();

@@ -40,8 +40,9 @@ if [ -f web/site/install.sh ]; then
 else
   # The bundled examples and their names, for a page that copies them into
   # the shared folder.
-  cp examples/* "$out/examples/"
-  (cd examples && ls -1) | /usr/bin/python3 -c 'import json, sys; print(json.dumps([l.strip() for l in sys.stdin if l.strip()]))' \
+  find examples -maxdepth 1 -type f -exec cp {} "$out/examples/" \;
+  (cd examples && find . -maxdepth 1 -type f -printf '%f\n' | sort) |
+    /usr/bin/python3 -c 'import json, sys; print(json.dumps([l.strip() for l in sys.stdin if l.strip()]))' \
     >"$out/examples/index.json"
 fi
 echo "web: the page is in $out/"

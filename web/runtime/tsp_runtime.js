@@ -24,6 +24,8 @@
 //                                   // (rejects when it could not load or crashed)
 //   The one of `screen` and `canvas` not shown has its `hidden` set.
 //   run.sendKey('G'); run.sendKey('Escape'); run.sendKey('Enter'); run.sendKey(' ');
+//   run.interrupt();                // Ctrl-C (also typed): stops a batch or opt3's runs
+//                                   // where a terminal's SIGINT would
 //   run.stop();                     // ends the keyboard's input, as a closed pipe
 //                                   // does: every wait then reads ESC
 //   run.screenText()                // the 25 rows as shown: 80 Unicode characters each
@@ -90,12 +92,16 @@ export function keyCode(key) {
   return c < 0x80 ? c : TEXT_KEY + c;
 }
 
-// The key code of a keydown event, or 0 when the page keeps the key
+const INTERRUPT = -2;
+
+// The key code of a keydown event (INTERRUPT for Ctrl-C), or 0 when the page keeps the key
 // (a shortcut with Alt or the system key, a modifier alone).
 function eventKeyCode(event) {
   if (event.altKey || event.metaKey || event.isComposing) return 0;
   if (event.ctrlKey) {
-    // Control and a letter is its control code, as on a terminal.
+    // Control and a letter is its control code, as on a terminal; Ctrl-C
+    // is the terminal's interrupt (run.interrupt).
+    if (event.key === 'c' || event.key === 'C') return INTERRUPT;
     return /^[a-zA-Z]$/.test(event.key) ? event.key.toUpperCase().charCodeAt(0) - 64 : 0;
   }
   return keyCode(event.key);
@@ -120,7 +126,8 @@ function addStyle() {
   styled = true;
   const style = document.createElement('style');
   style.textContent = `
-.tsp-screen { font-family: "DejaVu Sans Mono", monospace; line-height: 1.15; white-space: pre;
+.tsp-screen[hidden], canvas.tsp-canvas[hidden] { display: none !important; }
+.tsp-screen { font-family: "DejaVu Sans Mono", monospace; line-height: normal; white-space: pre;
   background: #000; color: #aaa; margin: 0; padding: 0.3em; overflow: auto; outline: none; }
 .tsp-screen .tsp-high { color: #fff; font-weight: bold; }
 .tsp-screen .tsp-cursor { background: #aaa; color: #000; }
@@ -232,6 +239,9 @@ class ProgramRun {
     this.cursor = { column: 1, row: 1, visible: false };
     this.hasScreen = false;
     this.lines = [];      // output lines shown below the screen (or alone)
+    this.partial = { 1: { text: '', column: 0, escape: null }, 2: { text: '', column: 0, escape: null } };
+    this.decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+    this.drawDue = false;
     this.keyQueue = [];   // entries of keyLog, in the order typed
     this.keyLog = [];
     this.inputEnded = false;
@@ -249,7 +259,7 @@ class ProgramRun {
       const code = eventKeyCode(event);
       if (code === 0 || this.state === 'exited' || this.state === 'crashed') return;
       event.preventDefault();
-      this.pushKey(code, event.timeStamp);
+      if (code === INTERRUPT) this.interrupt(); else this.pushKey(code, event.timeStamp);
     };
     this.page = this.makePage();
   }
@@ -263,6 +273,7 @@ class ProgramRun {
         this.cursor = { column, row, visible: cursorVisible };
         this.hasScreen = true;
         this.lines = [];
+        this.partial = { 1: { text: '', column: 0, escape: null }, 2: { text: '', column: 0, escape: null } };
         this.draw();
       },
       takeKey: () => {
@@ -326,6 +337,13 @@ class ProgramRun {
 
   sendKey(key) { this.pushKey(keyCode(key), performance.now()); }
 
+  // Ctrl-C: where the program catches interrupts (opt3's runs, a batch)
+  // it stops after the run in progress and writes its report, as after
+  // SIGINT at a terminal; elsewhere nothing happens.
+  interrupt() {
+    if (this.state === 'running' && this.module) this.module._tsp_page_interrupt();
+  }
+
   stop() {
     this.inputEnded = true;
     this.waiting = false;
@@ -367,7 +385,8 @@ class ProgramRun {
       }
     }
     let after = '';
-    for (const line of this.lines) {
+    const unended = [1, 2].map(stream => ({ text: this.partial[stream].text, stream })).filter(l => l.text !== '');
+    for (const line of [...this.lines, ...unended]) {
       after += line.stream === 2 ? `<span class="tsp-error">${escapeHtml(line.text)}</span>\n` : `${escapeHtml(line.text)}\n`;
     }
     if (after !== shown.afterHtml) {
@@ -412,11 +431,52 @@ class ProgramRun {
     context.putImageData(image, 0, 0);
   }
 
+  // A line of Emscripten's own (a warning), or of a stream that is no
+  // terminal.
   print(text, stream) {
-    if (stream === 1) this.output += `${text}\n`; else this.errors += `${text}\n`;
-    this.lines.push({ text, stream });
-    if (this.options.onOutput) this.options.onOutput(text, stream);
+    for (const ch of `${text}\n`) this.writeText(ch, stream);
     this.draw();
+  }
+
+  // A byte the program writes to standard output (1) or error (2), a
+  // terminal: the text as it comes, and the lines as a terminal shows them
+  // (a carriage return goes back to the line's start, ESC [ K clears the
+  // rest of it: the batch's progress bar), drawn when the page next runs.
+  putByte(stream, byte) {
+    const text = this.decoders[stream].decode(Uint8Array.of(byte), { stream: true });
+    for (const ch of text) this.writeText(ch, stream);
+    this.drawSoon();
+  }
+
+  writeText(ch, stream) {
+    if (stream === 1) this.output += ch; else this.errors += ch;
+    const line = this.partial[stream];
+    if (line.escape !== null) {
+      line.escape += ch;
+      if (/[@-~]/.test(ch) && line.escape.length > 1) {
+        if (line.escape === '[K') line.text = line.text.slice(0, line.column);
+        line.escape = null;
+      }
+      return;
+    }
+    if (ch === '\x1b') {
+      line.escape = '';
+    } else if (ch === '\r') {
+      line.column = 0;
+    } else if (ch === '\n') {
+      this.lines.push({ text: line.text, stream });
+      if (this.options.onOutput) this.options.onOutput(line.text, stream);
+      this.partial[stream] = { text: '', column: 0, escape: null };
+    } else {
+      line.text = line.text.slice(0, line.column) + ch + line.text.slice(line.column + 1);
+      line.column += 1;
+    }
+  }
+
+  drawSoon() {
+    if (this.drawDue) return;
+    this.drawDue = true;
+    setTimeout(() => { this.drawDue = false; this.draw(); }, 0);
   }
 
   // The folder written out, one sync at a time; a request during one
@@ -491,6 +551,11 @@ class ProgramRun {
       onAbort: what => run.crash(what),
       tspPage: this.page,
     });
+    const TTY = this.module.TTY;
+    TTY.default_tty_ops.put_char = (tty, byte) => { if (byte !== null && byte !== 0) run.putByte(1, byte); };
+    TTY.default_tty_ops.flush = () => {};
+    TTY.default_tty1_ops.put_char = (tty, byte) => { if (byte !== null && byte !== 0) run.putByte(2, byte); };
+    TTY.default_tty1_ops.flush = () => {};
     const FS = this.module.FS;
     FS.mkdir(FOLDER);
     FS.mount(this.module.IDBFS, {}, FOLDER);

@@ -59,7 +59,9 @@ class EnumeratFastTest : public ::testing::Test {
   scratch::ScratchDir dir_;
 };
 
-const std::vector<FastConfig> kConfigs = {{1, 1 << 16}, {2, 1 << 16}, {5, 3}, {16, 1 << 16}};
+// One thread works on the calling thread, merging each part at once; with
+// 3 kept lines its parts run again as the workers' do.
+const std::vector<FastConfig> kConfigs = {{1, 1 << 16}, {1, 3}, {2, 1 << 16}, {5, 3}, {16, 1 << 16}};
 
 TEST_F(EnumeratFastTest, SameListAsPlainOnRandomMatrices) {
   struct Range {
