@@ -15,6 +15,8 @@ cmake --build build/release -j "${TSP_JOBS:-6}" --target kernel_timings bbtsp op
 # The site, then the benchmark's pages beside it (the web build makes
 # kernel_timings with the programs' flags).
 bash scripts/web.sh
+# Debian's emscripten finds its acorn module only here (its link step).
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The kernels' checks as the page runs them, before they are timed.
 cmake --build build/web-cmake -j "${TSP_JOBS:-6}" --target kernels_wasm_tests
 ctest --test-dir build/web-cmake --output-on-failure
