@@ -3,9 +3,9 @@ the native ones taken in the same run.
 
 The native program and the page take turns (native, page, native, ... for
 a few rounds, native last) and each side's best time counts, so a slow
-moment of a shared machine weighs less. The folder
-is served on 127.0.0.1 (a free port); the page posts its results back to
-the same server, so no DevTools client is needed. Prints the table
+moment of a shared machine weighs less. The folder is served on 127.0.0.1
+(a free port); the page posts its results back to the same server, so no
+DevTools client is needed. Prints the table
 (native time, page time, ratio, goal, met or missed), how late keys typed
 during long work in a real program's page reach the program (bench/keys.html)
 beside that work's native time, and each program's wasm + JS size against
@@ -214,6 +214,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=600)
     parser.add_argument("--no-sizes", action="store_true", help="leave out the programs' sizes")
     args = parser.parse_args()
+    if args.rounds < 1:
+        parser.error("--rounds takes 1 or more")
 
     native, page, errors = run_native(args.native, args.min_ms), {}, []
     for _ in range(args.rounds):
