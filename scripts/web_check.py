@@ -39,7 +39,9 @@ EXAMPLES = os.path.join(ROOT, "examples")
 class Case:
     """A program's command line over some example files. `keys`: what is
     typed at each wait for a key (in the page a key, natively a line of a
-    pipe); `lines`: the program prints lines, so its output is compared."""
+    pipe); `lines`: what the program shows is compared: native standard
+    output against the page's last text screen (as plain output prints it)
+    and standard output, for programs that end without a wait."""
 
     def __init__(self, name, program, args, files=(), keys=(), lines=False, made=None, errors=True, piped=None):
         self.name = name
@@ -95,9 +97,19 @@ CASES = [
     Case("bbtsp-missing", "bbtsp", ["x.lst", "x.sol", "nothere.dis"], keys=["Enter"]),
     Case("enumerat", "enumerat", ["b", "b11", "b"], keys=["Enter"], made={"b11.dis": first_nodes("burma14", 11)}),
     Case("enumerat-listed", "enumerat", ["b", "b6", "b"], keys=["Enter"], made={"b6.dis": first_nodes("burma14", 6)}),
-    Case("display-png", "display", ["--png", "--all", "eil51"], ["eil51.xy"], made={"eil51.sol": tours(51, 3)}),
+    Case("display-png", "display", ["--png", "--all", "eil51"], ["eil51.xy"], lines=True,
+         made={"eil51.sol": tours(51, 3)}),
     Case("display", "display", ["eil51"], ["eil51.xy"], keys=["Enter", "Enter"], made={"eil51.sol": tours(51, 2)}),
     Case("usage", "bbtsp", ["--nonsense"], lines=True),
+    # Refusals: the message, the exit code and the files as they were.
+    Case("bbtsp-bad-tour", "bbtsp", ["b.lst", "b.sol", "br17.dis"], ["br17.dis"], keys=["Enter"],
+         made={"b.sol": tours(17, 1) + b" 1  1  2\r\n"}),
+    Case("enumerat-too-many", "enumerat", ["e", "kroA100", "e"], ["kroA100.dis"], keys=["Enter"]),
+    # (Through a pipe these go to standard error too, as on no terminal.)
+    Case("display-exists", "display", ["--png", "eil51"], ["eil51.xy"], lines=True, errors=False,
+         made={"eil51.sol": tours(51, 2), "eil51.1.png": b"an earlier picture"}),
+    Case("tspconv-missing", "tspconv", ["import", "nothere.tsp"], lines=True, errors=False),
+    Case("opt3-arguments", "opt3", ["a.lst", "a.sol"], lines=True),
 ]
 
 
@@ -158,9 +170,17 @@ PAGE_RUN = r"""
   const files = {};
   for (const f of await folder.list()) files[f.name] = text(await folder.read(f.name));
   folder.close();
+  // The text screen as plain output prints it: rows without their trailing
+  // blanks, up to the last that is not blank.
+  let shown = '';
+  if (run.hasScreen) {
+    const rows = run.screenText().map(r => r.replace(/ +$/, ''));
+    while (rows.length && rows[rows.length - 1] === '') rows.pop();
+    shown = rows.map(r => `${r}\n`).join('');
+  }
   screen.remove();
   canvas.remove();
-  return { code, out: run.output, err: run.errors, files };
+  return { code, out: shown + run.output, err: run.errors, files };
 })
 """
 

@@ -13,7 +13,8 @@
 //     args: ['--runs', '5', 'eil51'],
 //     screen: element,              // the text screen is drawn into it (a <pre> serves)
 //     canvas: canvasElement,        // the graphics screen (made 640 x 480); optional
-//     keyboard: element,            // where keydown is heard; default: `screen`
+//     keyboard: element,            // where keydown is heard; default: `screen` and
+//                                   // `canvas` (the one shown has the focus)
 //     base: URL or path of the folder of the modules; default: the one above runtime/
 //     onExit: code => ...,          // also run.exited
 //     onOutput: (text, stream) => ..., // each line on standard output (1) or error (2)
@@ -32,6 +33,8 @@
 //   run.screenCells()               // {chars: Uint16Array(2000), attrs: Uint8Array(2000),
 //                                   //  column, row, cursorVisible} (1-based cursor)
 //   run.output, run.errors          // all of standard output / error so far, as text
+//   run.hasScreen                   // true once the program showed its text screen
+//                                   // (a program of plain lines never does)
 //   run.graphics                    // true while the graphics screen is shown
 //   run.pixels()                    // Uint8Array(640 * 480), 0 background, else a line
 //   run.waiting                     // true while the program waits for a key (ReadKey,
@@ -303,8 +306,13 @@ class ProgramRun {
       }),
       showGraphics: on => {
         this.graphics = on;
-        if (this.options.canvas) this.options.canvas.hidden = !on;
-        if (this.options.screen) this.options.screen.hidden = on;
+        const { canvas, screen } = this.options;
+        // The focus goes along to what is shown, so typed keys still come.
+        const focused = document.activeElement === canvas || document.activeElement === screen;
+        if (canvas) canvas.hidden = !on;
+        if (screen) screen.hidden = on;
+        const shown = on ? canvas : screen;
+        if (focused && shown && !this.options.keyboard && !this.options.keys) shown.focus();
         if (this.options.onMode) this.options.onMode(on);
         if (!on) this.draw();
       },
@@ -515,11 +523,16 @@ class ProgramRun {
     this.rejectExit(new Error(`${this.program} crashed: ${what}`));
   }
 
-  keyboard() { return this.options.keyboard || this.options.keys || this.options.screen; }
+  // Where keys are heard: the page's choice, or the screen and the canvas,
+  // whichever is shown (it has the focus).
+  keyboards() {
+    const chosen = this.options.keyboard || this.options.keys;
+    if (chosen) return [chosen];
+    return [this.options.screen, this.options.canvas].filter(e => e);
+  }
 
   detach() {
-    const keys = this.keyboard();
-    if (keys) keys.removeEventListener('keydown', this.onKeyDown);
+    for (const keys of this.keyboards()) keys.removeEventListener('keydown', this.onKeyDown);
   }
 
   async start() {
@@ -535,6 +548,7 @@ class ProgramRun {
       canvas.width = WIDTH;
       canvas.height = HEIGHT;
       canvas.classList.add('tsp-canvas');
+      if (!canvas.hasAttribute('tabindex')) canvas.tabIndex = 0;
       canvas.hidden = true;
     }
     const base = new URL(this.options.base || modulesBase(), document.baseURI);
@@ -562,9 +576,8 @@ class ProgramRun {
     await syncFolder(this.module, true);
     FS.chdir(FOLDER);
     this.watchWrites(FS);
-    const keys = this.keyboard();
-    if (keys) keys.addEventListener('keydown', this.onKeyDown);
-    if (keys === screen && screen) screen.focus();
+    for (const keys of this.keyboards()) keys.addEventListener('keydown', this.onKeyDown);
+    if (!this.options.keyboard && !this.options.keys && screen) screen.focus();
     this.state = 'running';
     this.draw();
     // main returns at its first wait; the exit comes through onExit.
