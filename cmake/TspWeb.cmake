@@ -18,10 +18,12 @@ add_link_options(-fexceptions)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # ASYNCIFY lets a wait (a key, a pause) return to the page's event loop and
-# resume where it was. The shared folder is IDBFS, mounted by the runtime.
+# resume where it was; its stack keeps the frames of the deepest search
+# that yields (bbtsp's recursion). The shared folder is IDBFS, mounted by
+# the runtime.
 set(TSP_WEB_LINK_OPTIONS
   -sASYNCIFY=1
-  -sASYNCIFY_STACK_SIZE=262144
+  -sASYNCIFY_STACK_SIZE=1048576
   -sMODULARIZE=1
   -sEXPORT_ES6=1
   -sENVIRONMENT=web

@@ -45,8 +45,8 @@ void RunEnumeration(Platform& platform, Enumeration& e, EnumerationOutput& out) 
   options.show = [&platform, &out] {
     out.list.Flush();
     platform.Present();
-    platform.Yield();
   };
+  options.between_parts = [&platform] { platform.Yield(); };
   EnumerateFast(e, out, options);
 }
 

@@ -192,6 +192,7 @@ class ParallelEnumeration {
       r.lines_met = kernel.lines();
       r.sink = std::move(sink);
       Merge(s, r);
+      if (options_.between_parts) options_.between_parts();
       if (std::chrono::steady_clock::now() - last_show >= options_.progress_interval) {
         ShowProgress();
         last_show = std::chrono::steady_clock::now();

@@ -20,6 +20,9 @@ struct FastEnumerationOptions {
   std::chrono::milliseconds progress_interval{100};
   // Called after each update of row 24 (the program shows the screen).
   std::function<void()> show;
+  // On one thread, called between parts: long work lets what shares the
+  // thread run (Platform::Yield).
+  std::function<void()> between_parts;
 };
 
 // Runs Enumerate(e.n) from the state `e` without per-tour lines.

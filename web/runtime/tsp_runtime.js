@@ -33,6 +33,8 @@
 //   run.screenCells()               // {chars: Uint16Array(2000), attrs: Uint8Array(2000),
 //                                   //  column, row, cursorVisible} (1-based cursor)
 //   run.output, run.errors          // all of standard output / error so far, as text
+//   run.notices                     // the page's own lines (the folder could not be
+//                                   // kept, Emscripten's warnings), shown as errors
 //   run.hasScreen                   // true once the program showed its text screen
 //                                   // (a program of plain lines never does)
 //   run.graphics                    // true while the graphics screen is shown
@@ -235,6 +237,8 @@ class ProgramRun {
     this.state = 'loading';
     this.output = '';
     this.errors = '';
+    this.notices = [];
+    this.kept = false;     // the folder is in the browser's storage
     this.graphics = false;
     this.waiting = false;
     this.chars = new Uint16Array(COLUMNS * ROWS).fill(32);
@@ -439,10 +443,17 @@ class ProgramRun {
     context.putImageData(image, 0, 0);
   }
 
-  // A line of Emscripten's own (a warning), or of a stream that is no
-  // terminal.
+  // A line of standard output that is no terminal's.
   print(text, stream) {
     for (const ch of `${text}\n`) this.writeText(ch, stream);
+    this.draw();
+  }
+
+  // A line of the page's own or of Emscripten's (a warning): shown as an
+  // error line, kept in run.notices, not in the program's standard error.
+  notice(text) {
+    this.notices.push(text);
+    this.lines.push({ text, stream: 2 });
     this.draw();
   }
 
@@ -490,7 +501,7 @@ class ProgramRun {
   // The folder written out, one sync at a time; a request during one
   // makes one more afterwards.
   scheduleSync() {
-    if (this.syncDue) return;
+    if (this.syncDue || !this.kept) return;
     this.syncDue = true;
     setTimeout(() => {
       // After the exit, finish() writes the folder out itself.
@@ -498,7 +509,7 @@ class ProgramRun {
       this.syncing = this.syncing.then(() => {
         this.syncDue = false;
         return syncFolder(this.module, false);
-      }).catch(error => this.print(`the folder could not be saved: ${error}`, 2));
+      }).catch(error => this.notice(`the folder could not be saved: ${error}`));
     }, 0);
   }
 
@@ -508,10 +519,11 @@ class ProgramRun {
     this.detach();
     try {
       await this.syncing;
-      await syncFolder(this.module, false);
+      if (this.kept) await syncFolder(this.module, false);
     } catch (error) {
-      this.print(`the folder could not be saved: ${error}`, 2);
+      this.notice(`the folder could not be saved: ${error}`);
     }
+    this.draw();
     if (this.options.onExit) this.options.onExit(code);
     this.resolveExit(code);
   }
@@ -520,6 +532,7 @@ class ProgramRun {
     if (this.state === 'exited' || this.state === 'crashed') return;
     this.state = 'crashed';
     this.detach();
+    this.draw();
     this.rejectExit(new Error(`${this.program} crashed: ${what}`));
   }
 
@@ -558,7 +571,7 @@ class ProgramRun {
       thisProgram: this.program,
       locateFile: path => new URL(path, base).href,
       print: text => run.print(text, 1),
-      printErr: text => run.print(text, 2),
+      printErr: text => run.notice(text),
       // The keyboard is the page's: standard input is empty.
       stdin: () => null,
       onExit: code => { run.finish(code); },
@@ -573,7 +586,14 @@ class ProgramRun {
     const FS = this.module.FS;
     FS.mkdir(FOLDER);
     FS.mount(this.module.IDBFS, {}, FOLDER);
-    await syncFolder(this.module, true);
+    try {
+      await syncFolder(this.module, true);
+      this.kept = true;
+    } catch (error) {
+      // No storage (a private window may have none): the program runs on
+      // an empty folder that lasts as long as it does.
+      this.notice(`the browser keeps no files for this page (${error}); the program's files last until it ends`);
+    }
     FS.chdir(FOLDER);
     this.watchWrites(FS);
     for (const keys of this.keyboards()) keys.addEventListener('keydown', this.onKeyDown);
