@@ -12,10 +12,11 @@ import { measureAndReport } from './report.js';
 
 const KEY_EVERY_MS = 50;
 
-// The long work: bbtsp proving ulysses22 (its progress line on every call)
-// and a batch of opt3 runs on kroA100, on one thread as in the page (the
-// native run of the same command is timed beside it). A key ends bbtsp's
-// closing wait.
+// The long work: bbtsp proving ulysses22 (its progress line on every call),
+// a batch of opt3 runs on kroA100, on one thread as in the page (the native
+// run of the same command is timed beside it), and enumerat costing the
+// 13! tours of burma14. A key ends bbtsp's closing wait and starts
+// enumerat's work.
 const CASES = [
   {
     name: 'bbtsp ulysses22',
@@ -28,6 +29,13 @@ const CASES = [
     program: 'opt3',
     args: ['--runs', '300', '--seed', '1', '--threads', '1', 'k.lst', 'k.sol', 'kroA100.dis', 'kroA100.xy'],
     files: { 'kroA100.dis': 'kroA100.dis', 'kroA100.xy': 'kroA100.xy' },
+  },
+  {
+    name: 'enumerat burma14',
+    program: 'enumerat',
+    args: ['e', 'burma14', 'e'],
+    files: { 'burma14.dis': 'burma14.dis' },
+    note: 'native on every core',
   },
 ];
 

@@ -181,8 +181,9 @@ def key_table(result, native_ms):
         worst = delays[-1]
         verdict = "met" if worst < KEY_GOAL_MS else "missed"
         ok = ok and verdict == "met"
+        note = f"   ({case['note']})" if case.get("note") else ""
         lines.append(f"{case['name']:28} {native_ms[case['name']]:10.0f} {case['ms']:9.0f} {len(delays):5} "
-                     f"{delays[len(delays) // 2]:6.1f}  {worst:6.1f}   {verdict}")
+                     f"{delays[len(delays) // 2]:6.1f}  {worst:6.1f}   {verdict}{note}")
     lines.append("(page ms: from the start of the page's run to its exit, loading the module included)")
     return lines, ok
 
