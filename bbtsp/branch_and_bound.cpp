@@ -307,7 +307,13 @@ class FastSearch {
   int max_depth_ = 0;
 };
 
+#if defined(__wasm_simd128__)
+// The web page's vectors hold 4 cells: rows rounded up to 4 cells rather
+// than 8, and shorter reductions across a vector.
+using Lanes = lanes::Vector<std::int32_t, 16>;
+#else
 using Lanes = lanes::Vector<std::int32_t, 32>;
+#endif
 
 // The search compiled for the vector units found at run time: the generic
 // vectors become AVX2 instructions where the processor has them (the whole
@@ -315,6 +321,13 @@ using Lanes = lanes::Vector<std::int32_t, 32>;
 // functions and a test of the CPU rather than target_clones, which clang
 // does not combine with flatten.
 [[gnu::flatten]] TSP_TARGET_AVX2 void RunSearchAvx2(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
+#if defined(__EMSCRIPTEN__)
+// In the web page a call that may throw, made from a function that has
+// something to clean up, goes out through JavaScript (Emscripten's
+// exceptions). Kept apart from its caller, whose vectors need cleaning,
+// the search calls the observer directly.
+[[gnu::noinline]]
+#endif
 [[gnu::flatten]] void RunSearchPortable(FastSearch<Lanes>& search, BestTour& best) { search.Run(best); }
 
 void RunSearch(FastSearch<Lanes>& search, BestTour& best) {

@@ -12,6 +12,8 @@
 
 #if defined(__x86_64__)
 #include <xmmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "kernels/scan_lanes.h"
@@ -30,6 +32,14 @@ template <typename V>
 
 template <typename V>
 [[gnu::always_inline]] inline std::int32_t HorizontalMin(V v) {
+#if defined(__wasm_simd128__)
+  // Halving by shuffles: the lane by lane loop stays scalar in the page.
+  if constexpr (kLanes<V> == 4) {
+    v = Min(v, __builtin_shufflevector(v, v, 2, 3, 0, 1));
+    v = Min(v, __builtin_shufflevector(v, v, 1, 0, 3, 2));
+    return v[0];
+  }
+#endif
   std::int32_t m = v[0];
   for (int k = 1; k < kLanes<V>; ++k) m = v[k] < m ? v[k] : m;
   return m;
@@ -54,6 +64,15 @@ template <typename V>
     Half half;
     std::memcpy(&half, reinterpret_cast<const char*>(&mask) + 16 * h, sizeof half);
     bits |= static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(half))) << (4 * h);
+  }
+  return bits;
+#elif defined(__wasm_simd128__)
+  // The same on each half with the page's mask instruction.
+  std::uint32_t bits = 0;
+  for (int h = 0; h < kLanes<V> / 4; ++h) {
+    v128_t half;
+    std::memcpy(&half, reinterpret_cast<const char*>(&mask) + 16 * h, sizeof half);
+    bits |= static_cast<std::uint32_t>(wasm_i32x4_bitmask(half)) << (4 * h);
   }
   return bits;
 #else

@@ -112,9 +112,18 @@ TSP_TARGET_AVX512 void ScanStartsAvx512(const ScanTables<L>& s) {
   ScanStarts<L, 64, kAsymmetric>(s);
 }
 
+// The portable code's vectors: SSE2's 16 bytes; in the web page two of its
+// 16-byte vectors at a time, whose two chains of instructions overlap
+// (about 20 % faster there). The tables' padding serves AVX2's 32 bytes.
+#if defined(__wasm_simd128__)
+constexpr int kPortableBytes = 32;
+#else
+constexpr int kPortableBytes = 16;
+#endif
+
 template <typename L, bool kAsymmetric>
 void ScanStartsPortable(const ScanTables<L>& s) {
-  ScanStarts<L, 16, kAsymmetric>(s);
+  ScanStarts<L, kPortableBytes, kAsymmetric>(s);
 }
 
 // Lanes of one width with their tables.
