@@ -3,12 +3,12 @@
 // exactly the same calls; each iteration runs both and reports the ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 
 #include "bbtsp/one_tree_search.h"
 #include "bbtsp/one_tree_search_reference.h"
+#include "search_side_by_side.h"
 #include "tests/unit/bbtsp/bbtsp_test_support.h"
 
 namespace tsp {
@@ -18,23 +18,11 @@ void BM_OneTreeFastOverReference(benchmark::State& state, int n, unsigned seed) 
   std::mt19937 gen(seed);
   const DistanceMatrix m = bbtsp_test::EuclideanMatrix(gen, n);
   SilentObserver quiet;
-  double fast_s = 0, reference_s = 0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const SearchResult fast = SolveByOneTree(m, n, IdentityTour(n), quiet);
-    const auto t1 = std::chrono::steady_clock::now();
-    const SearchResult reference = SolveByOneTreeReference(m, n, IdentityTour(n), quiet);
-    const auto t2 = std::chrono::steady_clock::now();
-    if (fast.calls != reference.calls || fast.tour != reference.tour) state.SkipWithError("searches differ");
-    fast_s += std::chrono::duration<double>(t1 - t0).count();
-    reference_s += std::chrono::duration<double>(t2 - t1).count();
-    calls += fast.calls;
-  }
-  state.counters["calls"] = static_cast<double>(calls) / state.iterations();
-  state.counters["fast_s"] = fast_s / state.iterations();
-  state.counters["ref_s"] = reference_s / state.iterations();
-  state.counters["ratio"] = reference_s / fast_s;
+  const SideBySide t = TimeSideBySide(
+      state, [&] { return SolveByOneTree(m, n, IdentityTour(n), quiet); },
+      [&] { return SolveByOneTreeReference(m, n, IdentityTour(n), quiet); });
+  state.counters["fast_s"] = t.fast_s / state.iterations();
+  state.counters["ref_s"] = t.reference_s / state.iterations();
 }
 
 const bool kRegistered = [] {

@@ -5,7 +5,6 @@
 // FastOverReference runs both in every iteration and reports the ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
 #include "bbtsp/branch_and_bound.h"
@@ -13,6 +12,7 @@
 #include "bbtsp/progress_display.h"
 #include "common/text_writer.h"
 #include "platform/text_screen.h"
+#include "search_side_by_side.h"
 #include "tests/unit/bbtsp/bbtsp_test_support.h"
 
 namespace tsp {
@@ -49,23 +49,11 @@ const char* KindName(Kind kind) {
 void BM_FastOverReference(benchmark::State& state, Case c) {
   DistanceMatrix m = Instance(c);
   SilentObserver quiet;
-  double fast_s = 0, reference_s = 0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const SearchResult fast = SolveByBranchAndBound(m, c.n, kInf, IdentityTour(c.n), quiet);
-    const auto t1 = std::chrono::steady_clock::now();
-    const SearchResult reference = SolveByBranchAndBoundReference(m, c.n, kInf, IdentityTour(c.n), quiet);
-    const auto t2 = std::chrono::steady_clock::now();
-    if (fast.calls != reference.calls || fast.tour != reference.tour) state.SkipWithError("searches differ");
-    fast_s += std::chrono::duration<double>(t1 - t0).count();
-    reference_s += std::chrono::duration<double>(t2 - t1).count();
-    calls += fast.calls;
-  }
-  state.counters["calls"] = static_cast<double>(calls) / state.iterations();
-  state.counters["fast_calls/s"] = calls / fast_s;
-  state.counters["ref_calls/s"] = calls / reference_s;
-  state.counters["ratio"] = reference_s / fast_s;
+  const SideBySide t = TimeSideBySide(
+      state, [&] { return SolveByBranchAndBound(m, c.n, kInf, IdentityTour(c.n), quiet); },
+      [&] { return SolveByBranchAndBoundReference(m, c.n, kInf, IdentityTour(c.n), quiet); });
+  state.counters["fast_calls/s"] = t.calls / t.fast_s;
+  state.counters["ref_calls/s"] = t.calls / t.reference_s;
 }
 
 // The fast search as the program runs it: progress lines into the screen
