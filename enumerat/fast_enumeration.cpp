@@ -49,11 +49,16 @@ struct TreeSplit {
   std::uint64_t size;     // tours of each part
 };
 
-TreeSplit SplitTree(int n) {
+// `part_tours` (0 for none) caps a part's tours: one thread returns to its
+// caller between parts, where a web page answers its keys.
+TreeSplit SplitTree(int n, std::uint64_t part_tours) {
   TreeSplit s;
   // Enough parts for every thread to the end, none so small that handing
   // it out costs more than costing it.
   s.levels = n >= 12 ? 3 : 2;
+  if (part_tours > 0) {
+    while (n - s.levels > 3 && ToursOfEnumerate(n - s.levels) > part_tours) ++s.levels;
+  }
   s.root = n - s.levels;
   s.parts = 1;
   for (int k = n; k > s.root; --k) s.parts *= static_cast<std::uint64_t>(k - 1);
@@ -129,14 +134,14 @@ class ParallelEnumeration {
         out_(out),
         options_(options),
         m_(WidenCosts<SumOf<Cost>>(e.d, e.n)),
-        split_(SplitTree(e.n)),
-        results_(split_.parts),
+        threads_(WorkerThreads(options.threads)),
+        split_(SplitTree(e.n, threads_ == 1 ? options.one_thread_part_tours : 0)),
+        results_(threads_ == 1 ? 0 : split_.parts),
         merged_record_(e.record_cost),
         record_(e.record_cost),
         start_counter_(e.tour_counter),
         live_(e.row) {
     for (int c = 1; c <= TextScreen::kColumns; ++c) row_before_[c - 1] = out.screen.at(c, kCounterRow);
-    threads_ = WorkerThreads(options.threads);
     // Parts finished ahead of the merge hold their lines: bound them.
     window_ = std::max<std::uint64_t>(4 * static_cast<std::uint64_t>(threads_), 16);
   }
@@ -357,8 +362,8 @@ class ParallelEnumeration {
   EnumerationOutput& out_;
   const FastEnumerationOptions& options_;
   const SumMatrix<SumOf<Cost>> m_;
+  const int threads_;
   const TreeSplit split_;
-  int threads_ = 1;
   std::uint64_t window_ = 16;
 
   std::mutex mu_;

@@ -3,6 +3,7 @@
 // and tie lines and final row 24 as Enumerate(n), on every core.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "enumerat/enumeration.h"
@@ -23,6 +24,9 @@ struct FastEnumerationOptions {
   // On one thread, called between parts: long work lets what shares the
   // thread run (Platform::Yield).
   std::function<void()> between_parts;
+  // On one thread, the most tours of one part, so that those calls come
+  // a few milliseconds apart (10!).
+  std::uint64_t one_thread_part_tours = 3628800;
 };
 
 // Runs Enumerate(e.n) from the state `e` without per-tour lines.

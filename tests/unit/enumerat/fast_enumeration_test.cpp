@@ -19,6 +19,7 @@ namespace {
 struct FastConfig {
   int threads;
   std::size_t kept_lines;  // small values force parts to run again
+  std::uint64_t one_thread_part_tours = 3628800;  // small values cut finer
 };
 
 class EnumeratFastTest : public ::testing::Test {
@@ -34,6 +35,7 @@ class EnumeratFastTest : public ::testing::Test {
       FastEnumerationOptions options;
       options.threads = config.threads;
       options.kept_lines = config.kept_lines;
+      options.one_thread_part_tours = config.one_thread_part_tours;
       int shown = 0;
       options.show = [&] { ++shown; };
       const EnumerationRun fast = RunEnumeration(
@@ -60,8 +62,10 @@ class EnumeratFastTest : public ::testing::Test {
 };
 
 // One thread works on the calling thread, merging each part at once; with
-// 3 kept lines its parts run again as the workers' do.
-const std::vector<FastConfig> kConfigs = {{1, 1 << 16}, {1, 3}, {2, 1 << 16}, {5, 3}, {16, 1 << 16}};
+// 3 kept lines its parts run again as the workers' do; with parts of at
+// most 2 or 6 tours its tree is cut as deep as it goes.
+const std::vector<FastConfig> kConfigs = {{1, 1 << 16}, {1, 3},          {1, 1 << 16, 2}, {1, 3, 6},
+                                          {2, 1 << 16}, {5, 3},          {16, 1 << 16}};
 
 TEST_F(EnumeratFastTest, SameListAsPlainOnRandomMatrices) {
   struct Range {
