@@ -149,19 +149,19 @@ def run_native(case, bin_dir, files):
 # files, a key sent at each wait (ESC by the end of input once they are
 # used up), then the folder read back.
 PAGE_RUN = r"""
-(async (spec) => {
+(async (job) => {
   const m = await import('/runtime/tsp_runtime.js');
   const bytes = b64 => Uint8Array.from(atob(b64), c => c.charCodeAt(0));
   const text = a => { let s = ''; for (let i = 0; i < a.length; i += 0x8000) s += String.fromCharCode(...a.subarray(i, i + 0x8000)); return btoa(s); };
   let folder = await m.openFolder();
   for (const old of await folder.list()) await folder.remove(old.name);
-  for (const [name, b64] of Object.entries(spec.files)) await folder.write(name, bytes(b64));
+  for (const [name, b64] of Object.entries(job.files)) await folder.write(name, bytes(b64));
   folder.close();
   const screen = document.createElement('pre');
   const canvas = document.createElement('canvas');
   document.body.append(screen, canvas);
-  const run = m.startProgram({ program: spec.program, args: spec.args, screen, canvas });
-  const keys = spec.keys.slice();
+  const run = m.startProgram({ program: job.program, args: job.args, screen, canvas });
+  const keys = job.keys.slice();
   let code = null;
   run.exited.then(c => { code = c; }, e => { code = String(e); });
   while (code === null) {
@@ -189,10 +189,10 @@ PAGE_RUN = r"""
 
 
 def run_page(page, case, files, timeout=600):
-    spec = {"program": case.program, "args": case.args, "keys": case.keys,
+    job = {"program": case.program, "args": case.args, "keys": case.keys,
             "files": {n: base64.b64encode(d).decode() for n, d in files.items()}}
     # Started, then polled: a long run outlasts one DevTools call.
-    page.evaluate(f"window.tspCheck = null; {PAGE_RUN}({json.dumps(spec)})"
+    page.evaluate(f"window.tspCheck = null; {PAGE_RUN}({json.dumps(job)})"
                   ".then(r => { window.tspCheck = r; }, e => { window.tspCheck = {error: String(e)}; }); 0")
     page.wait_for("window.tspCheck", timeout=timeout, what=f"{case.name} in the page")
     r = page.evaluate("window.tspCheck")

@@ -1,10 +1,11 @@
 """The native programs of the build, run on the same files as the page,
 so that a test can hold the page's files against theirs."""
-import importlib.util
 import os
+import runpy
 import shutil
 import subprocess
 import tempfile
+import types
 
 from conftest import BIN_DIR, EXAMPLES
 
@@ -14,11 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def e2e_helpers():
     """The end-to-end suite's terminal helpers (a pty read back by pyte)."""
     path = os.path.join(HERE, "..", "e2e", "conftest.py")
-    spec = importlib.util.spec_from_file_location("tsp_e2e_helpers", path)
-    module = importlib.util.module_from_spec(spec)
     os.environ.setdefault("TSP_BIN_DIR", BIN_DIR)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="tsp_e2e_helpers"))
 
 
 def folder(files):
