@@ -1,7 +1,6 @@
 """Files in a test's folder: written from text or bytes, read back as bytes
-or as the CR LF lines of a code page 437 file, and waited for."""
+or as the CR LF lines of a code page 437 file."""
 import os
-import time
 
 
 def write(workdir, name, data):
@@ -21,11 +20,3 @@ def read_lines(workdir, name):
     (the last one empty when the file ends on a line end)."""
     return read(workdir, name).decode("cp437").split("\r\n")
 
-
-def wait_for_file(path, timeout=60.0):
-    """Waits until the file at `path` exists."""
-    end = time.time() + timeout
-    while not os.path.exists(path):
-        if time.time() > end:
-            raise AssertionError(f"{path} never appeared")
-        time.sleep(0.05)

@@ -7,8 +7,7 @@ import os
 import shutil
 
 
-from conftest import EXAMPLES, experiment, experiment_rows
-from files import wait_for_file
+from conftest import EXAMPLES, experiment, experiment_rows, poll_until
 from loopback_hosts import loopback_hosts  # noqa: F401 (a fixture)
 
 RATES = (5, 9)  # the runs-per-second cells, which differ from run to run
@@ -116,7 +115,8 @@ def test_a_host_without_the_build_and_one_killed_mid_run_are_marked_and_named(wo
     dying = loopback_hosts.start("dying", programs=programs(workdir, "hanging", HANGING))
     out = os.path.join(workdir, "out")
     p = experiment(instances(workdir), out, over(loopback_hosts, "1/good,1/nobuild,1/dying"))
-    wait_for_file(os.path.join(dying.home, "job-started"))
+    started = os.path.join(dying.home, "job-started")
+    poll_until(lambda: os.path.exists(started), timeout=60, what="the job started on dying")
     dying.kill()
     code, table, stderr = finish(p)
     assert code == 1, stderr
@@ -148,7 +148,8 @@ def test_a_frozen_host_ends_by_the_timeout(workdir, loopback_hosts):
     frozen = loopback_hosts.start("frozen", programs=programs(workdir, "hanging", HANGING))
     out = os.path.join(workdir, "out")
     p = experiment(instances(workdir)[:2], out, over(loopback_hosts, "1/good,1/frozen", TIMEOUT="5"))
-    wait_for_file(os.path.join(frozen.home, "job-started"))
+    started = os.path.join(frozen.home, "job-started")
+    poll_until(lambda: os.path.exists(started), timeout=60, what="the job started on frozen")
     frozen.freeze()
     code, table, stderr = finish(p)
     assert code == 1, stderr
