@@ -93,7 +93,7 @@ std::optional<double> ParseReal(std::string_view token) {
   value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size()) return std::nullopt;
   // Beyond the range of a double (either way) is no number either.
-  if ((errno == ERANGE && (value == 0 || !std::isfinite(value))) || !std::isfinite(value)) return std::nullopt;
+  if ((errno == ERANGE && value == 0) || !std::isfinite(value)) return std::nullopt;
 #else
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (end != number.data() + number.size()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/number_format.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,15 @@ std::string FormatFixed(double v, int width, int decimals) {
 double RoundHalfAway(double v) { return std::round(v); }
 
 std::string FormatShortest(double v) {
+#if defined(__cpp_lib_to_chars)
+  char text[40];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+#else
+  return FormatShortestByPrintf(v);
+#endif
+}
+
+std::string FormatShortestByPrintf(double v) {
   // The fewest significant digits that read back as v, from %e.
   char text[40];
   int precision = 1;

@@ -31,9 +31,14 @@ std::string FormatFixed(double v, int width, int decimals);
 
 // The shortest text that reads back as v, in fixed or exponent notation,
 // whichever is shorter (fixed on a tie): 500, 0.25, 1e+300, -1.5e-07.
-// What std::to_chars(first, last, v) writes; built on printf, because not
-// every C++ library has the floating-point to_chars. v is finite.
+// What std::to_chars(first, last, v) writes: to_chars itself where the
+// C++ library has it for floating point, else FormatShortestByPrintf. v is
+// finite.
 std::string FormatShortest(double v);
+
+// The same text built on printf and strtod, for C++ libraries without the
+// floating-point to_chars (a web page's).
+std::string FormatShortestByPrintf(double v);
 
 // Nearest whole number, halves away from zero (163.5 -> 164, -0.5 -> -1).
 double RoundHalfAway(double v);

@@ -94,8 +94,8 @@ TEST(PlatformNumberFormat, RoundsHalvesAwayFromZero) {
   EXPECT_EQ(RoundHalfAway(-2.4), -2);
 }
 
-// FormatShortest stands in for the floating-point std::to_chars where the
-// C++ library has none: it must write what to_chars writes.
+// FormatShortestByPrintf stands in for the floating-point std::to_chars
+// where the C++ library has none: it must write what to_chars writes.
 TEST(PlatformNumberFormat, ShortestIsWhatToCharsWrites) {
   const struct {
     double v;
@@ -114,7 +114,10 @@ TEST(PlatformNumberFormat, ShortestIsWhatToCharsWrites) {
       {0.0001, "1e-04"},       // one character shorter than 0.0001
       {6.9866748833990722e+19, "69866748833990721536"},  // a whole number's exact digits
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatShortest(c.v), c.text) << c.v;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatShortest(c.v), c.text) << c.v;
+    EXPECT_EQ(FormatShortestByPrintf(c.v), c.text) << c.v;
+  }
 
   std::mt19937_64 bits(25);
   std::uniform_real_distribution<double> plain(-1e6, 1e6);
@@ -124,7 +127,7 @@ TEST(PlatformNumberFormat, ShortestIsWhatToCharsWrites) {
     for (double x : {v, plain(bits), std::round(plain(bits)) / 100}) {
       char text[64];
       const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-      ASSERT_EQ(FormatShortest(x), std::string(text, end)) << x;
+      ASSERT_EQ(FormatShortestByPrintf(x), std::string(text, end)) << x;
     }
   }
 }
