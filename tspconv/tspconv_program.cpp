@@ -85,6 +85,8 @@ void SayLimits(Output& out, int n) {
   for (const Limit& l : limits)
     if (n > l.nmax) refusing += (refusing.empty() ? "" : ", ") + std::string(l.programs) + " (at most " + FormatInt(l.nmax) + ")";
   if (!refusing.empty()) out.Line(FormatInt(n) + " nodes: refused by " + refusing);
+  if (n > kBbtspMatrix.nmax && n <= kBbtspOneTreeMatrix.nmax)
+    out.Line("bbtsp --bound 1tree takes it if it is symmetric (at most " + FormatInt(kBbtspOneTreeMatrix.nmax) + ")");
 }
 
 std::string FitName(std::string name) {

@@ -225,8 +225,10 @@ TEST(TspconvImport, TheLimitNoteNamesThoseThatRefuseAtNmaxPlusOne) {
       {20, nullptr},
       {21, "21 nodes: refused by enumerat (at most 20)"},
       {50, "50 nodes: refused by enumerat (at most 20)"},
-      {51, "51 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"},
-      {100, "100 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"},
+      {51, "51 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"
+           "bbtsp --bound 1tree takes it if it is symmetric (at most 100)"},
+      {100, "100 nodes: refused by bbtsp (at most 50), enumerat (at most 20)"
+            "bbtsp --bound 1tree takes it if it is symmetric (at most 100)"},
       {101, "101 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20)"},
       {200, "200 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20)"},
       {201, "201 nodes: refused by opt3 and opt2 (at most 100), bbtsp (at most 50), enumerat (at most 20), "
