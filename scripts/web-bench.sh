@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTSP_TESTS=OFF -DTSP_BENCH=ON >/dev/null
-cmake --build build/release -j "${TSP_JOBS:-6}" --target kernel_timings bbtsp opt3
+cmake --build build/release -j "${TSP_JOBS:-6}" --target kernel_timings bbtsp opt3 enumerat
 
 # The site, then the benchmark's pages beside it (the web build makes
 # kernel_timings with the programs' flags).
