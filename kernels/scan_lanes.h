@@ -15,9 +15,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
 #define TSP_TARGET_AVX512 __attribute__((target("avx2,avx512f")))
+#define TSP_TARGET_AVX512BW __attribute__((target("avx2,avx512f,avx512bw")))
 #else
 #define TSP_TARGET_AVX2
 #define TSP_TARGET_AVX512
+#define TSP_TARGET_AVX512BW
 #endif
 
 namespace tsp::lanes {
@@ -114,6 +116,16 @@ template <typename V>
 inline bool CpuHasAvx512() {
 #if defined(__x86_64__) || defined(__i386__)
   return __builtin_cpu_supports("avx512f");
+#else
+  return false;
+#endif
+}
+
+// True when this CPU also has AVX-512BW: 16-bit lanes in 64-byte vectors,
+// and the word permutes across two of them.
+inline bool CpuHasAvx512Bw() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
   return false;
 #endif

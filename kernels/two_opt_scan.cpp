@@ -233,6 +233,10 @@ struct RowScan {
   L* lane_best;         // per lane: best gain, 0 if none
   L* lane_row;          // and the first row that reached it
   L* rows_kept;         // if not null: row p's lanes at p times the lanes, without the pair of its own edge
+  // Held rows (see HeldRow): row x of the matrix at x * kHeldStride, and
+  // the node at each position as a 16-bit index, round the tour to n + 64.
+  const std::int16_t* held;
+  const std::int16_t* positions;
 };
 
 // The entries of type E at p widened to the lanes (of type L) of V.
@@ -272,10 +276,62 @@ template <typename L, typename E>
   return s.table + static_cast<std::ptrdiff_t>(s.node[p]) * s.columns;
 }
 
+// A row of a matrix of at most 128 nodes in 16-bit entries, held in kHeld
+// 64-byte vectors of 32 entries, from which AVX-512BW's word permutes pick
+// the entries of 32 nodes at once: the position table's row for any
+// order of the nodes, without the table. A tour's first scan then costs
+// no transposition, and a reversal no table to keep. GCC's builtin, for
+// the reason given at LoadEntries.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#define TSP_HELD_ROWS 1
+#else
+#define TSP_HELD_ROWS 0
+#endif
+constexpr int kHeldStride = 128;
+using HeldVector = lanes::Vector<std::int16_t, 64>;
+
+// Lane l: the entry of node index[l] in the row at `row`. The row's
+// vectors are loaded here, where the compiler keeps them in registers
+// across a loop (a copy held in a closure went to the stack).
+template <int kHeld>
+[[gnu::always_inline]] inline HeldVector HeldEntries(const std::int16_t* row, HeldVector index) {
+#if TSP_HELD_ROWS
+  auto part = [row](int i) __attribute__((always_inline)) { return lanes::Load<HeldVector>(row + 32 * i); };
+  const HeldVector low = __builtin_ia32_vpermt2varhi512_mask(index, part(0), part(1), ~0u);
+  if constexpr (kHeld == 2) return low;
+  const HeldVector high = __builtin_ia32_vpermt2varhi512_mask(index, part(2), part(3), ~0u);
+  const unsigned upper = __builtin_ia32_ptestmw512(index, lanes::Splat<HeldVector>(std::int16_t{64}), ~0u);
+  return __builtin_ia32_blendmw_512_mask(low, high, upper);
+#else
+  (void)row;
+  return index;  // never called: rows are held only where GCC builds the permutes
+#endif
+}
+
+// The costs M(a, node at q..) + M(b, node at q + 1..) of row p's pairs from
+// q on, a and b at p and p + 1: from the table (kHeld 0) or held rows.
+template <typename V, int kHeld, typename L, typename E>
+[[gnu::always_inline]] inline auto PairCosts(const RowScan<L, E>& s, int p) {
+  if constexpr (kHeld == 0) {
+    const E* ac = RowAt(s, p);
+    const E* bd = RowAt(s, p + 1) + 1;
+    return [=](int q) __attribute__((always_inline)) { return LoadEntries<V, L>(ac + q) + LoadEntries<V, L>(bd + q); };
+  } else {
+    static_assert(sizeof(V) == sizeof(HeldVector) && sizeof(L) == 2);
+    const std::int16_t* const ac = s.held + s.node[p] * kHeldStride;
+    const std::int16_t* const bd = s.held + s.node[p + 1] * kHeldStride;
+    const std::int16_t* const at = s.positions;
+    return [=](int q) __attribute__((always_inline)) {
+      return HeldEntries<kHeld>(ac, lanes::Load<HeldVector>(at + q)) +
+             HeldEntries<kHeld>(bd, lanes::Load<HeldVector>(at + q + 1));
+    };
+  }
+}
+
 // Rows go two at a time after row 0, sharing the tail loads; row p + 1
 // then also meets q = p + 2, the pair of its own edge and the next, whose
 // gain is exactly 0 and so never counts.
-template <typename L, typename E, int kBytes>
+template <typename L, typename E, int kBytes, int kHeld = 0>
 [[gnu::always_inline]] inline void ScanRows(const RowScan<L, E>& s) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
@@ -294,31 +350,31 @@ template <typename L, typename E, int kBytes>
     best = better ? row_best : best;
     best_row = better ? row : best_row;
   };
-  auto gains = [&](int p, const V& tail, int q) __attribute__((always_inline)) {
-    return tail - LoadEntries<V, L>(RowAt(s, p) + q) - LoadEntries<V, L>(RowAt(s, p + 1) + 1 + q);
-  };
   {
-    V row_best = gains(0, lanes::Load<V>(s.first_tail + 2), 2);
+    const auto costs = PairCosts<V, kHeld>(s, 0);
+    V row_best = lanes::Load<V>(s.first_tail + 2) - costs(2);
     for (int q = 2 + kLanes; q <= n - 2; q += kLanes)
-      row_best = lanes::Max(row_best, gains(0, lanes::Load<V>(s.first_tail + q), q));
+      row_best = lanes::Max(row_best, lanes::Load<V>(s.first_tail + q) - costs(q));
     take(row_best, 0);
   }
   for (int p = 1; p <= n - 3; p += 2) {
     const int from = p + 2;
     const V tail = lanes::Load<V>(s.tail + from);
-    V first = gains(p, tail, from);
+    const auto first_costs = PairCosts<V, kHeld>(s, p);
+    V first = tail - first_costs(from);
     if (p + 1 > n - 3) {
       for (int q = from + kLanes; q <= n - 1; q += kLanes)
-        first = lanes::Max(first, gains(p, lanes::Load<V>(s.tail + q), q));
+        first = lanes::Max(first, lanes::Load<V>(s.tail + q) - first_costs(q));
       take(first, p);
       break;
     }
-    V second = gains(p + 1, tail, from);
+    const auto second_costs = PairCosts<V, kHeld>(s, p + 1);
+    V second = tail - second_costs(from);
     if (s.rows_kept != nullptr) second[0] = kNoPair<L>;
     for (int q = from + kLanes; q <= n - 1; q += kLanes) {
       const V later = lanes::Load<V>(s.tail + q);
-      first = lanes::Max(first, gains(p, later, q));
-      second = lanes::Max(second, gains(p + 1, later, q));
+      first = lanes::Max(first, later - first_costs(q));
+      second = lanes::Max(second, later - second_costs(q));
     }
     take(first, p);
     take(second, p + 1);
@@ -329,23 +385,20 @@ template <typename L, typename E, int kBytes>
 
 // The gains of row p's pairs from q on, a vector of them (the no-pair
 // value past its last pair).
-template <typename V, typename L, typename E>
+template <typename V, int kHeld, typename L, typename E>
 [[gnu::always_inline]] inline auto RowGains(const RowScan<L, E>& s, int p) {
-  const E* ac = RowAt(s, p);
-  const E* bd = RowAt(s, p + 1) + 1;
+  const auto costs = PairCosts<V, kHeld>(s, p);
   const L* tail = p == 0 ? s.first_tail : s.tail;
   const V head = SplatFrom<V>(s.head + p);
-  return [=](int q) __attribute__((always_inline)) {
-    return head + lanes::Load<V>(tail + q) - LoadEntries<V, L>(ac + q) - LoadEntries<V, L>(bd + q);
-  };
+  return [=](int q) __attribute__((always_inline)) { return head + (lanes::Load<V>(tail + q) - costs(q)); };
 }
 
 // The first q of row p whose gain is `gain`, which the row reaches.
-template <typename L, typename E, int kBytes>
+template <typename L, typename E, int kBytes, int kHeld = 0>
 [[gnu::always_inline]] inline int FirstPairReaching(const RowScan<L, E>& s, int p, L gain) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  const auto gains = RowGains<V>(s, p);
+  const auto gains = RowGains<V, kHeld>(s, p);
   const V wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
     const V reached = gains(q) == wanted;
@@ -373,11 +426,11 @@ void ScanRowsPortable(const RowScan<L, E>& s) {
 
 // The q of row p (up to `last`) whose gains are at least `least`, in
 // order; returns how many.
-template <typename L, typename E, int kBytes>
+template <typename L, typename E, int kBytes, int kHeld = 0>
 [[gnu::always_inline]] inline int PairsReaching(const RowScan<L, E>& s, int p, int last, L least, int* found) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  const auto gains = RowGains<V>(s, p);
+  const auto gains = RowGains<V, kHeld>(s, p);
   const V floor = lanes::Splat<V>(least);
   int count = 0;
   for (int q = p + 2; q <= last; q += kLanes) {
@@ -404,6 +457,21 @@ TSP_TARGET_AVX2 int FirstPairReachingAvx2(const RowScan<L, E>& s, int p, L gain)
 template <typename L, typename E>
 int FirstPairReachingPortable(const RowScan<L, E>& s, int p, L gain) {
   return FirstPairReaching<L, E, 16>(s, p, gain);
+}
+
+// The same three on held rows, 32 lanes of 16 bits at a time.
+using NarrowScan = RowScan<std::int16_t, std::int16_t>;
+template <int kHeld>
+TSP_TARGET_AVX512BW void ScanHeldRows(const NarrowScan& s) {
+  ScanRows<std::int16_t, std::int16_t, 64, kHeld>(s);
+}
+template <int kHeld>
+TSP_TARGET_AVX512BW int FirstPairReachingHeld(const NarrowScan& s, int p, std::int16_t gain) {
+  return FirstPairReaching<std::int16_t, std::int16_t, 64, kHeld>(s, p, gain);
+}
+template <int kHeld>
+TSP_TARGET_AVX512BW int PairsReachingHeld(const NarrowScan& s, int p, int last, std::int16_t least, int* found) {
+  return PairsReaching<std::int16_t, std::int16_t, 64, kHeld>(s, p, last, least, found);
 }
 
 // The lanes of v in reverse order.
@@ -477,7 +545,9 @@ template <typename V>
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
   // One byte mask instead of the words of the lanes (see LoadEntries).
   using Bytes = lanes::Vector<char, sizeof(V)>;
-  if constexpr (sizeof(V) == 32)
+  if constexpr (sizeof(V) == 64)
+    return lanes::AnyLane(mask);
+  else if constexpr (sizeof(V) == 32)
     return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
   else
     return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
@@ -514,13 +584,17 @@ template <typename L>
 void MarkRowsReachingPortable(const L* kept, int count, L least, std::uint64_t* near) {
   MarkRowsReaching<L, 16>(kept, count, least, near);
 }
+TSP_TARGET_AVX512BW void MarkRowsReachingHeld(const std::int16_t* kept, int count, std::int16_t least,
+                                              std::uint64_t* near) {
+  MarkRowsReaching<std::int16_t, 64>(kept, count, least, near);
+}
 
 // Lanes of one width with their per-position terms.
 template <typename L>
 struct LaneTerms {
   std::vector<L> head, tail, first_tail;
   std::vector<L> rows_kept;  // coarse scans only
-  L lane_best[16], lane_row[16];
+  L lane_best[32], lane_row[32];
 };
 
 // The fewest low bits to drop from every entry (rounding down) so that the
@@ -554,13 +628,15 @@ struct TwoOptScanner::Impl : ScanProblem {
         coarse(packed.symmetric && lanes != LaneWidth::k16),
         shift(coarse ? CoarseShift(packed) : 0),
         width(coarse ? LaneWidth::k16 : lanes),
-        rows(RoundUp(n, kNodeBlock)),
+        held(HeldVectors(path)),
+        rows(held > 0 ? kHeldStride : RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
         last_next(n + 1, 0),
         near(n / 64 + 1),
         pairs(n),
         turn(n + 1, 0) {
+    if (held > 0) positions.assign(n + 64, 0);
     if (NarrowTable())
       Fill(narrow_table);
     else
@@ -569,6 +645,15 @@ struct TwoOptScanner::Impl : ScanProblem {
   }
 
   bool NarrowTable() const { return packed.sixteen_bit || coarse; }
+
+  // How many vectors hold a row, where rows are held (else 0): 16-bit
+  // lanes of at most 128 nodes on a CPU with AVX-512BW.
+  int HeldVectors(ScanPath path) const {
+    if (!TSP_HELD_ROWS || path != ScanPath::kFastest || width != LaneWidth::k16 || n > kHeldStride ||
+        !lanes::CpuHasAvx512Bw())
+      return 0;
+    return n <= 64 ? 2 : 4;
+  }
 
   template <typename E>
   void Fill(TableOf<E>& t) {
@@ -580,16 +665,17 @@ struct TwoOptScanner::Impl : ScanProblem {
           t.columns_of[static_cast<std::size_t>(y) * rows + x] = static_cast<E>((packed(x, y) >> shift) - offset);
     // A row of pairs is read a whole vector at a time, up to 16 past
     // column n: what lies there (the next row) only meets the no-pair
-    // tail.
-    t.table.assign(static_cast<std::size_t>(rows) * columns + 16, 0);
+    // tail. Held rows are read from the columns themselves (the matrix is
+    // symmetric) and need no table.
+    if (held == 0) t.table.assign(static_cast<std::size_t>(rows) * columns + 16, 0);
   }
 
   template <typename L>
   void Allocate(LaneTerms<L>& terms) {
-    terms.head.assign(n + 16, 0);
-    terms.tail.assign(n + 16, kNoPair<L>);
-    terms.first_tail.assign(n + 16, kNoPair<L>);
-    if (coarse) terms.rows_kept.assign(static_cast<std::size_t>(n) * 32 / sizeof(L), 0);
+    terms.head.assign(n + 32, 0);  // a vector of up to 32 lanes is read from each q < n
+    terms.tail.assign(n + 32, kNoPair<L>);
+    terms.first_tail.assign(n + 32, kNoPair<L>);
+    if (coarse) terms.rows_kept.assign(static_cast<std::size_t>(n) * 64 / sizeof(L), 0);
   }
 
   // True when `next` is the last tour laid out with the positions from..to
@@ -650,6 +736,7 @@ struct TwoOptScanner::Impl : ScanProblem {
         LayOutTour(next, n, columns, node.data(), before, tail_only);
       else
         LayOutTour(next, n, columns, node.data(), before, head_and_tail);
+      if (held > 0) return HoldPositions();
       const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
       for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
         avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
@@ -657,7 +744,10 @@ struct TwoOptScanner::Impl : ScanProblem {
     }
     std::reverse(node.begin() + from, node.begin() + to + 1);
     for (int q = n; q < columns; ++q) node[q] = node[q - n];
-    (avx2 ? ReverseColumnsAvx2<E> : ReverseColumnsPortable<E>)(cells.table.data(), columns, n, from, to);
+    if (held > 0)
+      HoldPositions();
+    else
+      (avx2 ? ReverseColumnsAvx2<E> : ReverseColumnsPortable<E>)(cells.table.data(), columns, n, from, to);
     if (packed.symmetric) {
       // The path's own edges, walked the other way, cost the same.
       std::reverse(tail + from, tail + to);
@@ -666,6 +756,22 @@ struct TwoOptScanner::Impl : ScanProblem {
     } else {
       for (int q = 0; q < n; ++q) head_and_tail(q, node[q], node[q + 1]);
     }
+  }
+
+  // The rows held, where they are: the columns, which on a symmetric
+  // matrix are its rows.
+  template <typename E>
+  const std::int16_t* HeldRows(const TableOf<E>& cells) const {
+    if constexpr (sizeof(E) == 2)
+      return held > 0 ? cells.columns_of.data() : nullptr;
+    else
+      return nullptr;
+  }
+
+  // The held rows' indices: the node at each position, round the tour.
+  void HoldPositions() {
+    for (int q = 0; q < n; ++q) positions[q] = static_cast<std::int16_t>(node[q]);
+    for (int q = n; q < n + 64; ++q) positions[q] = positions[q - n];
   }
 
   template <typename L, typename E>
@@ -685,12 +791,11 @@ struct TwoOptScanner::Impl : ScanProblem {
                           own_first_tail ? terms.first_tail.data() : terms.tail.data(),
                           terms.lane_best,
                           terms.lane_row,
-                          coarse ? terms.rows_kept.data() : nullptr};
-    const bool wide_vectors = sizeof(L) == 8 && avx512;
-    if constexpr (sizeof(L) == 8) {
-      if (wide_vectors) ScanRowsAvx512(s);
-    }
-    if (!wide_vectors) (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
+                          coarse ? terms.rows_kept.data() : nullptr,
+                          HeldRows(cells),
+                          positions.data()};
+    const bool wide_vectors = (sizeof(L) == 8 && avx512) || held > 0;
+    ScanAllRows(s);
     // The first row with the largest gain, then its first pair with it.
     const int lane_count = (wide_vectors ? 64 : avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
     L gain = 0;
@@ -701,24 +806,54 @@ struct TwoOptScanner::Impl : ScanProblem {
     last_from = 1, last_to = 0;
     if (coarse) return ExactRows(s, terms, gain);
     if (p < 0) return TwoOptMove{};
-    const int q = (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
+    const int q = FirstPairOf(s, p, gain);
     last_from = p + 1, last_to = q;
     return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
+  }
+
+  // The kernels, on held rows where this scanner holds them.
+  template <typename L, typename E>
+  void ScanAllRows(const RowScan<L, E>& s) const {
+    if constexpr (sizeof(L) == 2 && sizeof(E) == 2) {
+      if (held > 0) return held == 2 ? ScanHeldRows<2>(s) : ScanHeldRows<4>(s);
+    }
+    if constexpr (sizeof(L) == 8) {
+      if (avx512) return ScanRowsAvx512(s);
+    }
+    (avx2 ? ScanRowsAvx2<L, E> : ScanRowsPortable<L, E>)(s);
+  }
+  template <typename L, typename E>
+  int FirstPairOf(const RowScan<L, E>& s, int p, L gain) const {
+    if constexpr (sizeof(L) == 2 && sizeof(E) == 2) {
+      if (held > 0) return held == 2 ? FirstPairReachingHeld<2>(s, p, gain) : FirstPairReachingHeld<4>(s, p, gain);
+    }
+    return (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
+  }
+  template <typename L, typename E>
+  int PairsOf(const RowScan<L, E>& s, int p, int last, L least, int* found) const {
+    if constexpr (sizeof(L) == 2 && sizeof(E) == 2) {
+      if (held > 0)
+        return held == 2 ? PairsReachingHeld<2>(s, p, last, least, found)
+                         : PairsReachingHeld<4>(s, p, last, least, found);
+    }
+    return (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, last, least, found);
   }
 
   // The best move of the rows near the best coarse gain `top` (or 0).
   template <typename L, typename E>
   TwoOptMove ExactRows(const RowScan<L, E>& s, const LaneTerms<L>& terms, L top) {
     const L least = static_cast<L>(std::max<std::int64_t>(std::int64_t{top} - 3, -1));
-    (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least,
-                                                                      near.data());
+    if (held > 0 && sizeof(L) == 2)
+      MarkRowsReachingHeld(reinterpret_cast<const std::int16_t*>(terms.rows_kept.data()), n - 2, least, near.data());
+    else
+      (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least, near.data());
     TwoOptMove best;
     for (int word = 0; word * 64 <= n - 3; ++word)
       for (std::uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
         const int p = word * 64 + std::countr_zero(bits);
         // Only pairs whose coarse gain reaches `least` may have the largest gain.
         const int last = p == 0 ? n - 2 : n - 1;
-        const int count = (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, last, least, pairs.data());
+        const int count = PairsOf(s, p, last, least, pairs.data());
         const int a = node[p], b = node[p + 1];
         for (int i = 0; i < count; ++i) {
           const int q = pairs[i], c = node[q], d = node[q + 1];
@@ -753,7 +888,8 @@ struct TwoOptScanner::Impl : ScanProblem {
   template <typename E>
   bool SameStateAs(const Impl& fresh, const TableOf<E>& mine, const TableOf<E>& theirs) const {
     if (!std::equal(node.begin(), node.end(), fresh.node.begin())) return false;
-    for (int x = 0; x < n; ++x) {
+    if (positions != fresh.positions) return false;
+    for (int x = 0; x < n && held == 0; ++x) {
       const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(x) * columns;
       if (!std::equal(mine.table.begin() + row, mine.table.begin() + row + n + 1, theirs.table.begin() + row))
         return false;
@@ -769,10 +905,12 @@ struct TwoOptScanner::Impl : ScanProblem {
   bool coarse;
   int shift;         // low bits dropped from every entry
   LaneWidth width;   // of the lanes the scan runs in
+  int held;          // vectors that hold a row of the matrix, 0 if the table serves
   int rows, columns;
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
   std::vector<int> node, before;
+  std::vector<std::int16_t> positions;  // held rows: node at each position
   // node, the table and the terms hold the tour last_next; the path its
   // best move reverses, if it has one.
   bool laid_out = false;

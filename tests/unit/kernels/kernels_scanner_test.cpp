@@ -3,6 +3,7 @@
 // code paths, one scan at a time and along whole descents.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -56,20 +57,21 @@ std::string Describe(int n, const EntryRange& range, ScanPath path) {
          (path == ScanPath::kPortable ? ", portable" : path == ScanPath::kAvx2 ? ", AVX2" : "");
 }
 
-// Sizes 1..40, then a few up to 100.
-std::vector<int> Sizes(std::mt19937& rng) {
+// Sizes 1..40, then a few up to 100, then `also`.
+std::vector<int> Sizes(std::mt19937& rng, const std::vector<int>& also) {
   std::vector<int> sizes;
   for (int n = 1; n <= 40; ++n) sizes.push_back(n);
   for (int i = 0; i < 3; ++i) sizes.push_back(std::uniform_int_distribution<int>(41, 99)(rng));
   sizes.push_back(100);
+  sizes.insert(sizes.end(), also.begin(), also.end());
   return sizes;
 }
 
 template <typename Scanner, typename Reference>
-void ExpectSameScans(Reference reference, std::uint32_t seed) {
+void ExpectSameScans(Reference reference, std::uint32_t seed, const std::vector<int>& also = {}) {
   std::mt19937 rng(seed);
   for (const EntryRange& range : kRanges)
-    for (int n : Sizes(rng)) {
+    for (int n : Sizes(rng, also)) {
       const DistanceMatrix m = RandomMatrix(n, range, rng);
       for (int round = 0; round < (n <= 40 ? 3 : 1); ++round) {
         const std::vector<int> next = SuccessorsOf(RandomTour(n, rng));
@@ -90,7 +92,8 @@ TEST(KernelsScanner, ThreeOptScansMatchTheReference) {
 }
 
 TEST(KernelsScanner, TwoOptScansMatchTheReference) {
-  ExpectSameScans<TwoOptScanner>(FindBestTwoOptReference, 12);
+  // Where the 2-OPT scanner's rows take two vectors, four, or the table.
+  ExpectSameScans<TwoOptScanner>(FindBestTwoOptReference, 12, {64, 65, 128, 129});
 }
 
 // A scanner of each path through a whole descent, so every scan sees a
@@ -108,11 +111,16 @@ const Descent kDescents[] = {
     {{-kWide, kWide, true}, 40}, {{0, kWide, false}, 30}, {{-kWide, kWide, false, true}, 24},  // 64-bit lanes
     {{0, INT32_MAX, true}, 100}, {{INT32_MIN, INT32_MAX, false}, 48},
 };
+// Where the 2-OPT scanner's rows take two vectors, four, or the table.
+const Descent kTwoOptLimits[] = {
+    {{0, 1000, true}, 64},       {{0, 1000, true}, 65},       {{0, 1000, true}, 128}, {{0, 1000, true}, 129},
+    {{0, 1000000, true}, 128},   {{0, 1000000, true}, 129},
+};
 
 template <typename Scanner, typename Reference>
-void ExpectSameDescents(Reference reference, std::uint32_t seed) {
+void ExpectSameDescents(Reference reference, std::uint32_t seed, std::span<const Descent> descents = kDescents) {
   std::mt19937 rng(seed);
-  for (const Descent& descent : kDescents) {
+  for (const Descent& descent : descents) {
     const int n = descent.n;
     const DistanceMatrix m = RandomMatrix(n, descent.range, rng);
     Scanner fastest(m, n, ScanPath::kFastest), portable(m, n, ScanPath::kPortable);
@@ -143,6 +151,7 @@ TEST(KernelsScanner, ThreeOptDescentsMatchTheReference) {
 
 TEST(KernelsScanner, TwoOptDescentsMatchTheReference) {
   ExpectSameDescents<TwoOptScanner>(FindBestTwoOptReference, 22);
+  ExpectSameDescents<TwoOptScanner>(FindBestTwoOptReference, 24, kTwoOptLimits);
 }
 
 // The 2-OPT scanner keeps the last tour's layout and updates it when the
