@@ -102,12 +102,19 @@ void Descend(benchmark::State& state, int n, int largest, int scale) {
   CountEvaluations(state, count);
 }
 
-// Keeps each run's time per iteration, to print the ratios at the end.
+// Keeps each run's time per iteration, to print the ratios at the end:
+// with repetitions, the least one, the run other work on the machine
+// disturbed least.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name();
+      const auto kept = seconds_.find(name);
+      if (kept == seconds_.end() || run.GetAdjustedCPUTime() < kept->second)
+        seconds_[name] = run.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios(const std::vector<std::string>& names) const {

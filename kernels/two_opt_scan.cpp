@@ -22,6 +22,7 @@
 // takes them all the same, coarsely (see the scanner below).
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -346,9 +347,10 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
     row_best += SplatFrom<V>(s.head + p);
     row += one;
     if (s.rows_kept != nullptr) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
-    const auto better = row_best > best;
-    best = better ? row_best : best;
-    best_row = better ? row : best_row;
+    // The maximum, not a select on the comparison, carries best from row
+    // to row: one cycle a row instead of the comparison's and the select's.
+    best_row = row_best > best ? row : best_row;
+    best = lanes::Max(best, row_best);
   };
   {
     const auto costs = PairCosts<V, kHeld>(s, 0);
@@ -383,6 +385,25 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   lanes::Store(s.lane_row, best_row);
 }
 
+// True when any lane of a comparison's result is set.
+template <typename V>
+[[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  // One byte mask instead of the words of the lanes (see LoadEntries).
+  using Bytes = lanes::Vector<char, sizeof(V)>;
+  if constexpr (sizeof(V) == 64 && sizeof(mask[0]) == 2)
+    return __builtin_ia32_cvtw2mask512(mask) != 0;
+  else if constexpr (sizeof(V) == 64)
+    return lanes::AnyLane(mask);
+  else if constexpr (sizeof(V) == 32)
+    return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
+  else
+    return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
+#else
+  return lanes::AnyLane(mask);
+#endif
+}
+
 // The gains of row p's pairs from q on, a vector of them (the no-pair
 // value past its last pair).
 template <typename V, int kHeld, typename L, typename E>
@@ -402,7 +423,7 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   const V wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
     const V reached = gains(q) == wanted;
-    if (!lanes::AnyLane(reached)) continue;
+    if (!AnyLaneSet(reached)) continue;
     for (int l = 0; l < kLanes; ++l)
       if (reached[l]) return q + l;
   }
@@ -435,7 +456,7 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   int count = 0;
   for (int q = p + 2; q <= last; q += kLanes) {
     const auto reached = gains(q) >= floor;
-    if (!lanes::AnyLane(reached)) continue;
+    if (!AnyLaneSet(reached)) continue;
     for (int l = 0; l < kLanes && q + l <= last; ++l)
       if (reached[l]) found[count++] = q + l;
   }
@@ -540,22 +561,6 @@ void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
 // Bit p of near (64 rows a word) set for the rows p < count that kept a
 // lane of at least `least`. Few rows do: eight at a time are first tested
 // together on their largest lanes.
-template <typename V>
-[[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
-  // One byte mask instead of the words of the lanes (see LoadEntries).
-  using Bytes = lanes::Vector<char, sizeof(V)>;
-  if constexpr (sizeof(V) == 64)
-    return lanes::AnyLane(mask);
-  else if constexpr (sizeof(V) == 32)
-    return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
-  else
-    return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
-#else
-  return lanes::AnyLane(mask);
-#endif
-}
-
 template <typename L, int kBytes>
 [[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint64_t* near) {
   using V = lanes::Vector<L, kBytes>;
@@ -589,11 +594,27 @@ TSP_TARGET_AVX512BW void MarkRowsReachingHeld(const std::int16_t* kept, int coun
   MarkRowsReaching<std::int16_t, 64>(kept, count, least, near);
 }
 
+// Storage from a 64-byte boundary on: a whole-vector load or store across
+// two cache lines costs two, and held rows and kept rows are read and
+// written a whole vector at a time.
+template <typename T>
+struct CacheLineAllocator {
+  using value_type = T;
+  CacheLineAllocator() = default;
+  template <typename U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t{64})); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{64}); }
+  bool operator==(const CacheLineAllocator&) const = default;
+};
+template <typename T>
+using Aligned = std::vector<T, CacheLineAllocator<T>>;
+
 // Lanes of one width with their per-position terms.
 template <typename L>
 struct LaneTerms {
-  std::vector<L> head, tail, first_tail;
-  std::vector<L> rows_kept;  // coarse scans only
+  Aligned<L> head, tail, first_tail;
+  Aligned<L> rows_kept;  // coarse scans only
   L lane_best[32], lane_row[32];
 };
 
@@ -608,7 +629,7 @@ int CoarseShift(const PackedMatrix& packed) {
 // The matrix's columns and the position table, in entries of type E.
 template <typename E>
 struct TableOf {
-  std::vector<E> columns_of;  // row y: column y of the matrix
+  Aligned<E> columns_of;  // row y: column y of the matrix
   std::vector<E> table;
 };
 
@@ -910,7 +931,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
   std::vector<int> node, before;
-  std::vector<std::int16_t> positions;  // held rows: node at each position
+  Aligned<std::int16_t> positions;  // held rows: node at each position
   // node, the table and the terms hold the tour last_next; the path its
   // best move reverses, if it has one.
   bool laid_out = false;
