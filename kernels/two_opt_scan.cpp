@@ -233,7 +233,7 @@ struct RowScan {
   const L* first_tail;  // row 0's, the no-pair value from q = n - 1 on
   L* lane_best;         // per lane: best gain, 0 if none
   L* lane_row;          // and the first row that reached it
-  L* rows_kept;         // if not null: row p's lanes at p times the lanes, without the pair of its own edge
+  L* rows_kept;  // coarse scans: row p's lanes at p times the lanes, without the pair of its own edge
   // Held rows (see HeldRow): row x of the matrix at x * kHeldStride, and
   // the node at each position as a 16-bit index, round the tour to n + 64.
   const std::int16_t* held;
@@ -329,11 +329,30 @@ template <typename V, int kHeld, typename L, typename E>
   }
 }
 
+// True when any lane of a comparison's result is set.
+template <typename V>
+[[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  // One byte mask instead of the words of the lanes (see LoadEntries).
+  using Bytes = lanes::Vector<char, sizeof(V)>;
+  if constexpr (sizeof(V) == 64 && sizeof(mask[0]) == 2)
+    return __builtin_ia32_cvtw2mask512(mask) != 0;
+  else if constexpr (sizeof(V) == 64)
+    return lanes::AnyLane(mask);
+  else if constexpr (sizeof(V) == 32)
+    return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
+  else
+    return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
+#else
+  return lanes::AnyLane(mask);
+#endif
+}
+
 // Rows go two at a time after row 0, sharing the tail loads; row p + 1
 // then also meets q = p + 2, the pair of its own edge and the next, whose
 // gain is exactly 0 and so never counts.
-template <typename L, typename E, int kBytes, int kHeld = 0>
-[[gnu::always_inline]] inline void ScanRows(const RowScan<L, E>& s) {
+template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
+[[gnu::always_inline]] inline void ScanRowsOf(const RowScan<L, E>& s) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
   const int n = s.n;
@@ -345,8 +364,14 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
   auto take = [&](V row_best, int p) __attribute__((always_inline)) {
     row_best += SplatFrom<V>(s.head + p);
+    if constexpr (kCoarse) {
+      // Every row is kept, to be checked against the best gain once it is
+      // known; that needs the best gain alone, not its row.
+      lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
+      best = lanes::Max(best, row_best);
+      return;
+    }
     row += one;
-    if (s.rows_kept != nullptr) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
     // The maximum, not a select on the comparison, carries best from row
     // to row: one cycle a row instead of the comparison's and the select's.
     best_row = row_best > best ? row : best_row;
@@ -372,7 +397,7 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
     }
     const auto second_costs = PairCosts<V, kHeld>(s, p + 1);
     V second = tail - second_costs(from);
-    if (s.rows_kept != nullptr) second[0] = kNoPair<L>;
+    if constexpr (kCoarse) second[0] = kNoPair<L>;
     for (int q = from + kLanes; q <= n - 1; q += kLanes) {
       const V later = lanes::Load<V>(s.tail + q);
       first = lanes::Max(first, later - first_costs(q));
@@ -385,23 +410,15 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   lanes::Store(s.lane_row, best_row);
 }
 
-// True when any lane of a comparison's result is set.
-template <typename V>
-[[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
-  // One byte mask instead of the words of the lanes (see LoadEntries).
-  using Bytes = lanes::Vector<char, sizeof(V)>;
-  if constexpr (sizeof(V) == 64 && sizeof(mask[0]) == 2)
-    return __builtin_ia32_cvtw2mask512(mask) != 0;
-  else if constexpr (sizeof(V) == 64)
-    return lanes::AnyLane(mask);
-  else if constexpr (sizeof(V) == 32)
-    return __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes>(mask)) != 0;
+
+// Coarse scans and exact ones each built on their own, without a test of
+// the kind in every row.
+template <typename L, typename E, int kBytes, int kHeld = 0>
+[[gnu::always_inline]] inline void ScanRows(const RowScan<L, E>& s) {
+  if (s.rows_kept != nullptr)
+    ScanRowsOf<L, E, kBytes, kHeld, true>(s);
   else
-    return __builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(mask)) != 0;
-#else
-  return lanes::AnyLane(mask);
-#endif
+    ScanRowsOf<L, E, kBytes, kHeld, false>(s);
 }
 
 // The gains of row p's pairs from q on, a vector of them (the no-pair
@@ -705,9 +722,10 @@ struct TwoOptScanner::Impl : ScanProblem {
   // and those to - from + 2 nodes are all whose successor changed.
   bool Reverses(const int* next, int changed, int from, int to) const {
     if (from < 1 || from >= to || to > n - 1 || changed != to - from + 2) return false;
-    bool same = next[node[from - 1] + 1] == node[to] + 1 && next[node[from] + 1] == node[to + 1] + 1;
-    for (int q = from + 1; q <= to; ++q) same &= next[node[q] + 1] == node[q - 1] + 1;
-    return same;
+    if (next[node[from - 1] + 1] != node[to] + 1 || next[node[from] + 1] != node[to + 1] + 1) return false;
+    for (int q = from + 1; q <= to; ++q)
+      if (next[node[q] + 1] != node[q - 1] + 1) return false;  // a new tour fails at once
+    return true;
   }
 
   // The positions from..to of the last tour that `next` reverses, if it
