@@ -14,7 +14,10 @@
 //
 // The table is built whole for a new tour; when the next tour is the last
 // one with a path reversed (a descent's best move), only that run of each
-// row is reversed.
+// row is reversed. With 16-bit lanes on at most 128 nodes and a CPU with
+// AVX-512BW there is no table: the matrix's rows are held in vectors and
+// word permutes pick a row's entries for 32 positions at once (see
+// HeldEntries), so a new tour costs only its layout.
 //
 // The table holds 16-bit entries (less the base) when they fit, else 32-bit
 // ones; the lanes are as wide as ExactLanes says, the entries widened to
@@ -281,8 +284,8 @@ template <typename L, typename E>
 // 64-byte vectors of 32 entries, from which AVX-512BW's word permutes pick
 // the entries of 32 nodes at once: the position table's row for any
 // order of the nodes, without the table. A tour's first scan then costs
-// no transposition, and a reversal no table to keep. GCC's builtin, for
-// the reason given at LoadEntries.
+// no transposition, and a reversal no table to keep. GCC's builtins, for
+// the reason given at LoadEntries; other compilers build the table.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
 #define TSP_HELD_ROWS 1
 #else
@@ -297,10 +300,10 @@ using HeldVector = lanes::Vector<std::int16_t, 64>;
 template <int kHeld>
 [[gnu::always_inline]] inline HeldVector HeldEntries(const std::int16_t* row, HeldVector index) {
 #if TSP_HELD_ROWS
-  auto part = [row](int i) __attribute__((always_inline)) { return lanes::Load<HeldVector>(row + 32 * i); };
-  const HeldVector low = __builtin_ia32_vpermt2varhi512_mask(index, part(0), part(1), ~0u);
+  auto chunk = [row](int i) __attribute__((always_inline)) { return lanes::Load<HeldVector>(row + 32 * i); };
+  const HeldVector low = __builtin_ia32_vpermt2varhi512_mask(index, chunk(0), chunk(1), ~0u);
   if constexpr (kHeld == 2) return low;
-  const HeldVector high = __builtin_ia32_vpermt2varhi512_mask(index, part(2), part(3), ~0u);
+  const HeldVector high = __builtin_ia32_vpermt2varhi512_mask(index, chunk(2), chunk(3), ~0u);
   const unsigned upper = __builtin_ia32_ptestmw512(index, lanes::Splat<HeldVector>(std::int16_t{64}), ~0u);
   return __builtin_ia32_blendmw_512_mask(low, high, upper);
 #else

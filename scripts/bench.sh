@@ -7,9 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTSP_TESTS=OFF -DTSP_BENCH=ON >/dev/null
 cmake --build build/release -j "$(nproc)"
+# The scan benchmarks take the least time of five repetitions, the one the
+# machine's other work disturbed least.
 for bench in build/release/bin/*_bench; do
   echo "== $(basename "$bench")"
-  "$bench" "$@"
+  repeat=()
+  [ "$(basename "$bench")" = workbench_scan_bench ] && repeat=(--benchmark_repetitions=5)
+  "$bench" "${repeat[@]}" "$@"
 done
 
 # Whole runs of bbtsp on bundled examples. The list and solutions files
