@@ -56,6 +56,11 @@ template <typename V>
   return a > b ? a : b;
 }
 
+template <typename V>
+[[gnu::always_inline]] inline V Min(V a, V b) {
+  return a < b ? a : b;
+}
+
 // Unaligned load of the lanes starting at p.
 template <typename V, typename L>
 [[gnu::always_inline]] inline V Load(const L* p) {

@@ -25,6 +25,7 @@
 // takes them all the same, coarsely (see the scanner below).
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -360,6 +361,11 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   constexpr int kLanes = kBytes / sizeof(L);
   const int n = s.n;
   V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
+  // A coarse scan's second row meets the pair of its own edge in lane 0 of
+  // its first vector: a minimum takes it below any gain that counts (one
+  // instruction, where a lane insert into a 64-byte vector takes three).
+  V own_pair = lanes::Splat<V>(std::numeric_limits<L>::max());
+  own_pair[0] = kNoPair<L>;
   // Rows are taken in order, so their number is counted up in every lane
   // rather than broadcast.
   const V one = lanes::Splat<V>(static_cast<L>(1));
@@ -400,7 +406,7 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
     }
     const auto second_costs = PairCosts<V, kHeld>(s, p + 1);
     V second = tail - second_costs(from);
-    if constexpr (kCoarse) second[0] = kNoPair<L>;
+    if constexpr (kCoarse) second = lanes::Min(second, own_pair);
     for (int q = from + kLanes; q <= n - 1; q += kLanes) {
       const V later = lanes::Load<V>(s.tail + q);
       first = lanes::Max(first, later - first_costs(q));
@@ -422,6 +428,18 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
     ScanRowsOf<L, E, kBytes, kHeld, true>(s);
   else
     ScanRowsOf<L, E, kBytes, kHeld, false>(s);
+}
+
+// Bit l set for each lane l of a comparison's result that is set.
+template <typename V>
+[[gnu::always_inline]] inline std::uint64_t LaneBits(V mask) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  if constexpr (sizeof(V) == 64 && sizeof(mask[0]) == 2) return __builtin_ia32_cvtw2mask512(mask);
+#endif
+  std::uint64_t bits = 0;
+  for (int l = 0; l < static_cast<int>(sizeof(V) / sizeof(mask[0])); ++l)
+    if (mask[l]) bits |= std::uint64_t{1} << l;
+  return bits;
 }
 
 // The gains of row p's pairs from q on, a vector of them (the no-pair
@@ -477,8 +495,9 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   for (int q = p + 2; q <= last; q += kLanes) {
     const auto reached = gains(q) >= floor;
     if (!AnyLaneSet(reached)) continue;
-    for (int l = 0; l < kLanes && q + l <= last; ++l)
-      if (reached[l]) found[count++] = q + l;
+    std::uint64_t bits = LaneBits(reached);
+    if (last - q + 1 < kLanes) bits &= (std::uint64_t{1} << (last - q + 1)) - 1;
+    for (; bits != 0; bits &= bits - 1) found[count++] = q + std::countr_zero(bits);
   }
   return count;
 }
@@ -589,16 +608,23 @@ template <typename L, int kBytes>
   auto row = [&](int p) __attribute__((always_inline)) {
     return lanes::Load<V>(kept + static_cast<std::ptrdiff_t>(p) * kLanes);
   };
-  std::fill(near, near + count / 64 + 1, 0);
-  for (int p0 = 0; p0 < count; p0 += kGroup) {
-    const int end = std::min(count, p0 + kGroup);
-    if (end - p0 == kGroup) {
-      V largest = row(p0);
-      for (int p = p0 + 1; p < end; ++p) largest = lanes::Max(largest, row(p));
-      if (!AnyLaneSet(largest >= floor)) continue;
+  // Each word is built in a register and stored once (a fill before would
+  // be a call).
+  for (int word = 0; word <= count / 64; ++word) {
+    std::uint64_t bits = 0;
+    for (int p0 = word * 64; p0 < std::min(count, word * 64 + 64); p0 += kGroup) {
+      const int end = std::min(count, p0 + kGroup);
+      if (end - p0 == kGroup) {
+        // A tree of maxima, not a chain: three steps deep instead of seven.
+        const V largest =
+            lanes::Max(lanes::Max(lanes::Max(row(p0), row(p0 + 1)), lanes::Max(row(p0 + 2), row(p0 + 3))),
+                       lanes::Max(lanes::Max(row(p0 + 4), row(p0 + 5)), lanes::Max(row(p0 + 6), row(p0 + 7))));
+        if (!AnyLaneSet(largest >= floor)) continue;
+      }
+      for (int p = p0; p < end; ++p)
+        if (AnyLaneSet(row(p) >= floor)) bits |= std::uint64_t{1} << (p % 64);
     }
-    for (int p = p0; p < end; ++p)
-      if (AnyLaneSet(row(p) >= floor)) near[p / 64] |= std::uint64_t{1} << (p % 64);
+    near[word] = bits;
   }
 }
 template <typename L>
