@@ -225,6 +225,10 @@ TSP_TARGET_AVX2 void TransposeAvx2(const PositionTable<std::int32_t>& t, int q0)
 #endif
 }
 
+// Where a coarse scan keeps row p's lanes: row 0 alone, then the rows two
+// at a time, as the kernel takes them (one store and one check for two).
+constexpr int PairOfRows(int p) { return (p + 1) / 2; }
+
 // What one scan hands its kernel; lanes of type L.
 template <typename L, typename E>
 struct RowScan {
@@ -237,7 +241,10 @@ struct RowScan {
   const L* first_tail;  // row 0's, the no-pair value from q = n - 1 on
   L* lane_best;         // per lane: best gain, 0 if none
   L* lane_row;          // and the first row that reached it
-  L* rows_kept;  // coarse scans: row p's lanes at p times the lanes, without the pair of its own edge
+  // Coarse scans: the lanes of row 0, then of rows 1 and 2, 3 and 4 and so
+  // on, the larger of the two in each lane (without the pair of a row's own
+  // edge), a vector each; see PairOfRows.
+  L* rows_kept;
   // Held rows (see HeldRow): row x of the matrix at x * kHeldStride, and
   // the node at each position as a 16-bit index, round the tour to n + 64.
   const std::int16_t* held;
@@ -371,27 +378,29 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   const V one = lanes::Splat<V>(static_cast<L>(1));
   V row = best_row;
   // Row p's largest tail(q) - M(a, c) - M(b, d) lane by lane, plus head(p).
+  // A coarse scan needs the best gain alone, not its row; it keeps each
+  // pair of rows' lanes (see RowScan), to check them against the best gain
+  // once that is known.
   auto take = [&](V row_best, int p) __attribute__((always_inline)) {
     row_best += SplatFrom<V>(s.head + p);
-    if constexpr (kCoarse) {
-      // Every row is kept, to be checked against the best gain once it is
-      // known; that needs the best gain alone, not its row.
-      lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(p) * kLanes, row_best);
-      best = lanes::Max(best, row_best);
-      return;
+    if constexpr (!kCoarse) {
+      row += one;
+      best_row = row_best > best ? row : best_row;
     }
-    row += one;
     // The maximum, not a select on the comparison, carries best from row
     // to row: one cycle a row instead of the comparison's and the select's.
-    best_row = row_best > best ? row : best_row;
     best = lanes::Max(best, row_best);
+    return row_best;
+  };
+  auto keep = [&](int p, V kept) __attribute__((always_inline)) {
+    if constexpr (kCoarse) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(PairOfRows(p)) * kLanes, kept);
   };
   {
     const auto costs = PairCosts<V, kHeld>(s, 0);
     V row_best = lanes::Load<V>(s.first_tail + 2) - costs(2);
     for (int q = 2 + kLanes; q <= n - 2; q += kLanes)
       row_best = lanes::Max(row_best, lanes::Load<V>(s.first_tail + q) - costs(q));
-    take(row_best, 0);
+    keep(0, take(row_best, 0));
   }
   for (int p = 1; p <= n - 3; p += 2) {
     const int from = p + 2;
@@ -401,7 +410,7 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
     if (p + 1 > n - 3) {
       for (int q = from + kLanes; q <= n - 1; q += kLanes)
         first = lanes::Max(first, lanes::Load<V>(s.tail + q) - first_costs(q));
-      take(first, p);
+      keep(p, take(first, p));
       break;
     }
     const auto second_costs = PairCosts<V, kHeld>(s, p + 1);
@@ -412,8 +421,8 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
       first = lanes::Max(first, later - first_costs(q));
       second = lanes::Max(second, later - second_costs(q));
     }
-    take(first, p);
-    take(second, p + 1);
+    const V kept = take(first, p);
+    keep(p, lanes::Max(kept, take(second, p + 1)));
   }
   lanes::Store(s.lane_best, best);
   lanes::Store(s.lane_row, best_row);
@@ -597,8 +606,8 @@ void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
   ReverseColumns<E, 16>(cells, columns, n, from, to + 1);
 }
 
-// Bit p of near (64 rows a word) set for the rows p < count that kept a
-// lane of at least `least`. Few rows do: eight at a time are first tested
+// Bit i of near (64 a word) set for the kept vectors i < count that have a
+// lane of at least `least`. Few do: eight at a time are first tested
 // together on their largest lanes.
 template <typename L, int kBytes>
 [[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint64_t* near) {
@@ -911,23 +920,26 @@ struct TwoOptScanner::Impl : ScanProblem {
   template <typename L, typename E>
   TwoOptMove ExactRows(const RowScan<L, E>& s, const LaneTerms<L>& terms, L top) {
     const L least = static_cast<L>(std::max<std::int64_t>(std::int64_t{top} - 3, -1));
+    const int kept = PairOfRows(n - 3) + 1;
     if (held > 0 && sizeof(L) == 2)
-      MarkRowsReachingHeld(reinterpret_cast<const std::int16_t*>(terms.rows_kept.data()), n - 2, least, near.data());
+      MarkRowsReachingHeld(reinterpret_cast<const std::int16_t*>(terms.rows_kept.data()), kept, least, near.data());
     else
-      (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), n - 2, least, near.data());
+      (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), kept, least, near.data());
     TwoOptMove best;
-    for (int word = 0; word * 64 <= n - 3; ++word)
+    for (int word = 0; word * 64 < kept; ++word)
       for (std::uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
-        const int p = word * 64 + std::countr_zero(bits);
-        // Only pairs whose coarse gain reaches `least` may have the largest gain.
-        const int last = p == 0 ? n - 2 : n - 1;
-        const int count = PairsOf(s, p, last, least, pairs.data());
-        const int a = node[p], b = node[p + 1];
-        for (int i = 0; i < count; ++i) {
-          const int q = pairs[i], c = node[q], d = node[q + 1];
-          const std::int64_t gain =
-              std::int64_t{packed(a, b)} + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
-          if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
+        const int pair = word * 64 + std::countr_zero(bits);
+        for (int p = std::max(0, 2 * pair - 1); p <= std::min(2 * pair, n - 3); ++p) {
+          // Only pairs whose coarse gain reaches `least` may have the largest gain.
+          const int last = p == 0 ? n - 2 : n - 1;
+          const int count = PairsOf(s, p, last, least, pairs.data());
+          const int a = node[p], b = node[p + 1];
+          for (int i = 0; i < count; ++i) {
+            const int q = pairs[i], c = node[q], d = node[q + 1];
+            const std::int64_t gain =
+                std::int64_t{packed(a, b)} + packed(c, d) - (std::int64_t{packed(a, c)} + packed(b, d));
+            if (gain > best.gain) best = TwoOptMove{a + 1, b + 1, c + 1, d + 1, gain}, last_from = p + 1, last_to = q;
+          }
         }
       }
     return best;
@@ -984,7 +996,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   bool laid_out = false;
   std::vector<int> last_next;
   int last_from = 1, last_to = 0;
-  std::vector<std::uint64_t> near;  // coarse scans: the rows checked exactly, a bit each
+  std::vector<std::uint64_t> near;  // coarse scans: the pairs of rows checked exactly, a bit each
   std::vector<int> pairs;          // and the pairs of one of them
   std::vector<std::int64_t> turn;
   LaneTerms<std::int16_t> narrow_terms;
