@@ -8,11 +8,13 @@ bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTSP_TESTS=OFF -DTSP_BENCH=ON >/dev/null
 cmake --build build/release -j "$(nproc)"
 # The scan benchmarks take the least time of five repetitions, the one the
-# machine's other work disturbed least.
+# machine's other work disturbed least, run in random order so that a slow
+# spell of the machine falls on different benchmarks each time.
 for bench in build/release/bin/*_bench; do
   echo "== $(basename "$bench")"
   repeat=()
-  [ "$(basename "$bench")" = workbench_scan_bench ] && repeat=(--benchmark_repetitions=5)
+  [ "$(basename "$bench")" = workbench_scan_bench ] &&
+    repeat=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true)
   "$bench" "${repeat[@]}" "$@"
 done
 
