@@ -245,7 +245,7 @@ struct RowScan {
   // on, the larger of the two in each lane (without the pair of a row's own
   // edge), a vector each; see PairOfRows.
   L* rows_kept;
-  // Held rows (see HeldRow): row x of the matrix at x * kHeldStride, and
+  // Held rows (see HeldEntries): row x of the matrix at x * kHeldStride, and
   // the node at each position as a 16-bit index, round the tour to n + 64.
   const std::int16_t* held;
   const std::int16_t* positions;
@@ -428,7 +428,6 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   lanes::Store(s.lane_row, best_row);
 }
 
-
 // Coarse scans and exact ones each built on their own, without a test of
 // the kind in every row.
 template <typename L, typename E, int kBytes, int kHeld = 0>
@@ -470,9 +469,7 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   const V wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes) {
     const V reached = gains(q) == wanted;
-    if (!AnyLaneSet(reached)) continue;
-    for (int l = 0; l < kLanes; ++l)
-      if (reached[l]) return q + l;
+    if (AnyLaneSet(reached)) return q + std::countr_zero(LaneBits(reached));
   }
   return p + 2;  // not met: the row reaches its gain
 }
@@ -916,15 +913,20 @@ struct TwoOptScanner::Impl : ScanProblem {
     return (avx2 ? PairsReachingAvx2<L, E> : PairsReachingPortable<L, E>)(s, p, last, least, found);
   }
 
+  template <typename L>
+  void MarkKept(const L* kept, int count, L least) {
+    if constexpr (sizeof(L) == 2) {
+      if (held > 0) return MarkRowsReachingHeld(kept, count, least, near.data());
+    }
+    (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(kept, count, least, near.data());
+  }
+
   // The best move of the rows near the best coarse gain `top` (or 0).
   template <typename L, typename E>
   TwoOptMove ExactRows(const RowScan<L, E>& s, const LaneTerms<L>& terms, L top) {
     const L least = static_cast<L>(std::max<std::int64_t>(std::int64_t{top} - 3, -1));
     const int kept = PairOfRows(n - 3) + 1;
-    if (held > 0 && sizeof(L) == 2)
-      MarkRowsReachingHeld(reinterpret_cast<const std::int16_t*>(terms.rows_kept.data()), kept, least, near.data());
-    else
-      (avx2 ? MarkRowsReachingAvx2<L> : MarkRowsReachingPortable<L>)(terms.rows_kept.data(), kept, least, near.data());
+    MarkKept(terms.rows_kept.data(), kept, least);
     TwoOptMove best;
     for (int word = 0; word * 64 < kept; ++word)
       for (std::uint64_t bits = near[word]; bits != 0; bits &= bits - 1) {
