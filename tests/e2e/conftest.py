@@ -111,8 +111,20 @@ class PtySession:
             pytest.fail(f"{text!r} never appeared; screen:\n" + self.text())
 
     def wait_for_input(self, timeout=10.0):
-        """Pumps the terminal until the program waits for what is typed."""
+        """Pumps the terminal until the program waits for what is typed;
+        then all it wrote before is in the terminal, and read."""
         wait_until(self, lambda: reading_its_terminal(self.pid), timeout, "a read of the terminal")
+        self.drain()
+
+    def drain(self):
+        """Feed pyte all the output the terminal holds now, without waiting."""
+        while True:
+            try:
+                data = self.child.read_nonblocking(65536, timeout=0)
+            except (pexpect.TIMEOUT, pexpect.EOF):
+                return
+            self.raw += data
+            self.stream.feed(data)
 
     def braille_cells(self):
         """How many cells show a picture drawn in braille."""

@@ -36,6 +36,11 @@ def find_chromium():
     return path
 
 
+# Between two looks at a condition being waited for; the wait itself lasts
+# until the condition holds.
+POLL_SECONDS = 0.05
+
+
 def wait_until(check, timeout, what):
     """Polls check() until it returns something true, which it returns."""
     end = time.monotonic() + timeout
@@ -45,7 +50,7 @@ def wait_until(check, timeout, what):
             return value
         if time.monotonic() > end:
             raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.05)
+        time.sleep(POLL_SECONDS)
 
 
 class Connection:

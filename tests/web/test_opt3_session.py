@@ -24,7 +24,6 @@ def native_session():
     screens = []
     for key in KEYS:
         s.wait_for_input(timeout=60)
-        s.pump(0.2)
         screens.append(list(s.screen.display))
         s.send(PTY_KEYS.get(key, key))
     s.wait_for("B Y E")
