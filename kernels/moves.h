@@ -47,10 +47,11 @@ TwoOptMove FindBestTwoOptReference(const DistanceMatrix& m, int n, const int* ne
 // 16-bit lanes on every symmetric matrix, wide ones coarsely, and checks
 // the pairs near the best exactly). The matrix must outlive the scanner.
 
-// Which code a scanner runs: the fastest this CPU allows, the AVX2 code
-// even where faster code exists, or the portable code that every CPU runs
-// (for tests on machines that have more than one).
-enum class ScanPath { kFastest, kAvx2, kPortable };
+// Which code a scanner runs: the fastest this CPU allows, that without the
+// byte permutes of AVX-512VBMI, the AVX2 code even where faster code
+// exists, or the portable code that every CPU runs (for tests on machines
+// that have more than one).
+enum class ScanPath { kFastest, kAvx512Bw, kAvx2, kPortable };
 
 class ThreeOptScanner {
  public:

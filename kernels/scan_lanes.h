@@ -16,10 +16,12 @@
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
 #define TSP_TARGET_AVX512 __attribute__((target("avx2,avx512f")))
 #define TSP_TARGET_AVX512BW __attribute__((target("avx2,avx512f,avx512bw")))
+#define TSP_TARGET_AVX512VBMI __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 #else
 #define TSP_TARGET_AVX2
 #define TSP_TARGET_AVX512
 #define TSP_TARGET_AVX512BW
+#define TSP_TARGET_AVX512VBMI
 #endif
 
 namespace tsp::lanes {
@@ -106,6 +108,29 @@ template <typename V, typename L>
   return LaneZeroEverywhere(v, std::make_index_sequence<sizeof(V) / sizeof(L)>{});
 }
 
+// v's lanes turned by kBy: lane l takes lane l + kBy (round the vector).
+template <int kBy, typename V, std::size_t... kLane>
+[[gnu::always_inline]] inline V Turned(V v, std::index_sequence<kLane...>) {
+  return __builtin_shufflevector(v, v, ((kLane + kBy) % sizeof...(kLane))...);
+}
+
+// The largest (kLargest) or smallest lane of v, in every lane: halves
+// compared until one lane is left, log2 of the lanes steps.
+template <bool kLargest, int kBy = 0, typename V>
+[[gnu::always_inline]] inline V Extreme(V v) {
+  constexpr int kLanes = sizeof(V) / sizeof(v[0]);
+  if constexpr (kBy == 0) {
+    return Extreme<kLargest, kLanes / 2>(v);
+  } else {
+    const V turned = Turned<kBy>(v, std::make_index_sequence<kLanes>{});
+    v = kLargest ? Max(v, turned) : Min(v, turned);
+    if constexpr (kBy == 1)
+      return v;
+    else
+      return Extreme<kLargest, kBy / 2>(v);
+  }
+}
+
 // True when any lane of a comparison's result is set.
 template <typename V>
 [[gnu::always_inline]] inline bool AnyLane(V mask) {
@@ -131,6 +156,16 @@ inline bool CpuHasAvx512() {
 inline bool CpuHasAvx512Bw() {
 #if defined(__x86_64__) || defined(__i386__)
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+  return false;
+#endif
+}
+
+// True when this CPU also has AVX-512VBMI: byte permutes across two
+// 64-byte vectors.
+inline bool CpuHasAvx512Vbmi() {
+#if defined(__x86_64__) || defined(__i386__)
+  return CpuHasAvx512Bw() && __builtin_cpu_supports("avx512vbmi");
 #else
   return false;
 #endif

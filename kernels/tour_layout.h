@@ -82,7 +82,7 @@ struct ScanProblem {
         packed(matrix, nodes),
         lanes(ExactLanes(packed, nodes)),
         avx2(path != ScanPath::kPortable && lanes::CpuHasAvx2()),
-        avx512(path == ScanPath::kFastest && lanes::CpuHasAvx512()) {}
+        avx512((path == ScanPath::kFastest || path == ScanPath::kAvx512Bw) && lanes::CpuHasAvx512()) {}
 
   const DistanceMatrix& m;
   int n;
@@ -101,8 +101,9 @@ struct ScanProblem {
 template <typename Visit>
 void LayOutTour(const int* next, int n, int positions, int* node, std::vector<int>& before, Visit visit) {
   before.resize(n + 1);
-  for (int x = 1; x <= n; ++x) before[next[x]] = x;
-  int ahead = 1, behind = before[1];  // the nodes at positions q and r
+  int* const back = before.data();
+  for (int x = 1; x <= n; ++x) back[next[x]] = x;
+  int ahead = 1, behind = back[1];  // the nodes at positions q and r
   int q = 0, r = n - 1;
   for (; q < r; ++q, --r) {
     node[q] = ahead - 1;
@@ -110,7 +111,7 @@ void LayOutTour(const int* next, int n, int positions, int* node, std::vector<in
     visit(q, ahead - 1, next[ahead] - 1);
     visit(r, behind - 1, next[behind] - 1);
     ahead = next[ahead];
-    behind = before[behind];
+    behind = back[behind];
   }
   if (q == r) {
     node[q] = ahead - 1;

@@ -239,8 +239,8 @@ struct RowScan {
   const L* head;        // head(p); tail itself on a symmetric matrix
   const L* tail;        // tail(q), the no-pair value from q = n on
   const L* first_tail;  // row 0's, the no-pair value from q = n - 1 on
-  L* lane_best;         // per lane: best gain, 0 if none
-  L* lane_row;          // and the first row that reached it
+  L* best;              // the best gain, 0 if none
+  L* best_row;          // and the first row that reaches it (exact scans)
   // Coarse scans: the lanes of row 0, then of rows 1 and 2, 3 and 4 and so
   // on, the larger of the two in each lane (without the pair of a row's own
   // edge), a vector each; see PairOfRows.
@@ -249,6 +249,9 @@ struct RowScan {
   // the node at each position as a 16-bit index, round the tour to n + 64.
   const std::int16_t* held;
   const std::int16_t* positions;
+  // Byte planes (see PlaneCosts), and the node at each position as a byte.
+  const char* planes;
+  const char* bytes;
 };
 
 // The entries of type E at p widened to the lanes (of type L) of V.
@@ -340,6 +343,93 @@ template <typename V, int kHeld, typename L, typename E>
   }
 }
 
+// Rows of at most 128 nodes as byte planes, where the CPU has AVX-512VBMI:
+// row x's low bytes at x * kPlaneStride and its high bytes 128 after. One
+// byte permute picks the low (or high) bytes of 64 entries, and unpacking
+// pairs them into words: two vectors of 32 positions from four permutes
+// and four unpacks, where held words take eight permutes and four blends.
+constexpr int kPlanes = -1;  // the kHeld of byte planes
+constexpr int kPlaneStride = 256;
+using PlaneVector = lanes::Vector<char, 64>;  // the builtins take plain chars
+
+// The unpacks pair the bytes of each 16-byte lane, 8 from each half of it:
+// the positions are first put in that order so that the words come out in
+// order, positions q.. in the first vector and q + 32.. in the second.
+constexpr int UnpackOrder(int slot) {
+  const int lane = slot / 16, at = slot % 16;
+  return at < 8 ? 8 * lane + at : 32 + 8 * lane + at - 8;
+}
+constexpr int UnpackSource(int half, int byte) {
+  const int lane = byte / 16, at = byte % 16;
+  return (at % 2 == 0 ? 0 : 64) + 16 * lane + 8 * half + at / 2;
+}
+template <std::size_t... kByte>
+[[gnu::always_inline]] inline PlaneVector InUnpackOrder(PlaneVector positions, std::index_sequence<kByte...>) {
+  return __builtin_shufflevector(positions, positions, UnpackOrder(kByte)...);
+}
+template <int kHalf, std::size_t... kByte>
+[[gnu::always_inline]] inline HeldVector Words(PlaneVector low, PlaneVector high, std::index_sequence<kByte...>) {
+  return reinterpret_cast<HeldVector>(__builtin_shufflevector(low, high, UnpackSource(kHalf, kByte)...));
+}
+
+// The low (kHigh false) or high bytes of row `row`'s entries of the nodes
+// in `index`.
+template <bool kHigh>
+[[gnu::always_inline]] inline PlaneVector PlaneBytes(const char* row, PlaneVector index) {
+#if TSP_HELD_ROWS
+  const char* plane = row + (kHigh ? 128 : 0);
+  return __builtin_ia32_vpermt2varqi512_mask(index, lanes::Load<PlaneVector>(plane),
+                                             lanes::Load<PlaneVector>(plane + 64), ~0ull);
+#else
+  (void)row;
+  return index;  // never called, as HeldEntries
+#endif
+}
+
+// Row p's costs (see PairCosts) for kUse vectors of positions from q on.
+template <typename V, int kUse>
+struct CostsOf {
+  V part[kUse];
+};
+struct PlaneCosts {
+  const char* ac;
+  const char* bd;
+  const char* at;  // the node at each position, a byte each
+  template <int kUse>
+  [[gnu::always_inline]] CostsOf<HeldVector, kUse> At(int q) const {
+    constexpr auto kBytes = std::make_index_sequence<64>{};
+    const PlaneVector here = InUnpackOrder(lanes::Load<PlaneVector>(at + q), kBytes);
+    const PlaneVector next = InUnpackOrder(lanes::Load<PlaneVector>(at + q + 1), kBytes);
+    const PlaneVector a_low = PlaneBytes<false>(ac, here), a_high = PlaneBytes<true>(ac, here);
+    const PlaneVector b_low = PlaneBytes<false>(bd, next), b_high = PlaneBytes<true>(bd, next);
+    CostsOf<HeldVector, kUse> costs;
+    costs.part[0] = Words<0>(a_low, a_high, kBytes) + Words<0>(b_low, b_high, kBytes);
+    if constexpr (kUse == 2) costs.part[1] = Words<1>(a_low, a_high, kBytes) + Words<1>(b_low, b_high, kBytes);
+    return costs;
+  }
+};
+
+// Costs a vector at a time, as BlockCosts hands them out.
+template <typename V, typename Costs>
+struct OneVector {
+  Costs costs;
+  template <int kUse>
+  [[gnu::always_inline]] CostsOf<V, 1> At(int q) const {
+    return {costs(q)};
+  }
+};
+
+// The costs of row p's pairs a vector (or, on byte planes, two) at a time.
+template <typename V, int kHeld, typename L, typename E>
+[[gnu::always_inline]] inline auto BlockCosts(const RowScan<L, E>& s, int p) {
+  if constexpr (kHeld == kPlanes) {
+    return PlaneCosts{s.planes + s.node[p] * kPlaneStride, s.planes + s.node[p + 1] * kPlaneStride, s.bytes};
+  } else {
+    const auto costs = PairCosts<V, kHeld>(s, p);
+    return OneVector<V, decltype(costs)>{costs};
+  }
+}
+
 // True when any lane of a comparison's result is set.
 template <typename V>
 [[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
@@ -361,11 +451,15 @@ template <typename V>
 
 // Rows go two at a time after row 0, sharing the tail loads; row p + 1
 // then also meets q = p + 2, the pair of its own edge and the next, whose
-// gain is exactly 0 and so never counts.
+// gain is exactly 0 and so never counts. Byte planes give two vectors of
+// positions at a time, one where no more than a vector's worth is left.
 template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
 [[gnu::always_inline]] inline void ScanRowsOf(const RowScan<L, E>& s) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
+  constexpr int kParts = kHeld == kPlanes ? 2 : 1;
+  using Whole = std::integral_constant<int, kParts>;
+  using Half = std::integral_constant<int, 1>;
   const int n = s.n;
   V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
   // A coarse scan's second row meets the pair of its own edge in lane 0 of
@@ -381,7 +475,9 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   // A coarse scan needs the best gain alone, not its row; it keeps each
   // pair of rows' lanes (see RowScan), to check them against the best gain
   // once that is known.
-  auto take = [&](V row_best, int p) __attribute__((always_inline)) {
+  auto take = [&](const V* parts, int p) __attribute__((always_inline)) {
+    V row_best = parts[0];
+    if constexpr (kParts == 2) row_best = lanes::Max(row_best, parts[1]);
     row_best += SplatFrom<V>(s.head + p);
     if constexpr (!kCoarse) {
       row += one;
@@ -395,37 +491,74 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   auto keep = [&](int p, V kept) __attribute__((always_inline)) {
     if constexpr (kCoarse) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(PairOfRows(p)) * kLanes, kept);
   };
+  // step(q, parts, first) for the blocks of positions from `from` to
+  // `last`, the first one told apart.
+  auto blocks = [&](int from, int last, auto step) __attribute__((always_inline)) {
+    auto block = [&](int q, auto first) __attribute__((always_inline)) {
+      if constexpr (kParts == 2)
+        if (last - q < kLanes) return step(q, Half{}, first), false;
+      return step(q, Whole{}, first), true;
+    };
+    if (!block(from, std::true_type{})) return;
+    for (int q = from + kLanes * kParts; q <= last; q += kLanes * kParts)
+      if (!block(q, std::false_type{})) return;
+  };
+  // Lane by lane, the larger of `was` and `gains` (`gains` in a first block).
+  auto into = [](V& was, V gains, auto first) __attribute__((always_inline)) {
+    if constexpr (decltype(first)::value)
+      was = gains;
+    else
+      was = lanes::Max(was, gains);
+  };
+  const V none = lanes::Splat<V>(std::numeric_limits<L>::min());  // a half no block reached
   {
-    const auto costs = PairCosts<V, kHeld>(s, 0);
-    V row_best = lanes::Load<V>(s.first_tail + 2) - costs(2);
-    for (int q = 2 + kLanes; q <= n - 2; q += kLanes)
-      row_best = lanes::Max(row_best, lanes::Load<V>(s.first_tail + q) - costs(q));
+    const auto costs = BlockCosts<V, kHeld>(s, 0);
+    V row_best[kParts];
+    for (V& v : row_best) v = none;
+    blocks(2, n - 2, [&](int q, auto parts, auto first) __attribute__((always_inline)) {
+      const auto c = costs.template At<decltype(parts)::value>(q);
+      for (int i = 0; i < decltype(parts)::value; ++i)
+        into(row_best[i], lanes::Load<V>(s.first_tail + q + i * kLanes) - c.part[i], first);
+    });
     keep(0, take(row_best, 0));
   }
   for (int p = 1; p <= n - 3; p += 2) {
     const int from = p + 2;
-    const V tail = lanes::Load<V>(s.tail + from);
-    const auto first_costs = PairCosts<V, kHeld>(s, p);
-    V first = tail - first_costs(from);
+    const auto first_costs = BlockCosts<V, kHeld>(s, p);
+    V first[kParts];
+    for (V& v : first) v = none;
     if (p + 1 > n - 3) {
-      for (int q = from + kLanes; q <= n - 1; q += kLanes)
-        first = lanes::Max(first, lanes::Load<V>(s.tail + q) - first_costs(q));
+      blocks(from, n - 1, [&](int q, auto parts, auto start) __attribute__((always_inline)) {
+        const auto c = first_costs.template At<decltype(parts)::value>(q);
+        for (int i = 0; i < decltype(parts)::value; ++i)
+          into(first[i], lanes::Load<V>(s.tail + q + i * kLanes) - c.part[i], start);
+      });
       keep(p, take(first, p));
       break;
     }
-    const auto second_costs = PairCosts<V, kHeld>(s, p + 1);
-    V second = tail - second_costs(from);
-    if constexpr (kCoarse) second = lanes::Min(second, own_pair);
-    for (int q = from + kLanes; q <= n - 1; q += kLanes) {
-      const V later = lanes::Load<V>(s.tail + q);
-      first = lanes::Max(first, later - first_costs(q));
-      second = lanes::Max(second, later - second_costs(q));
-    }
+    const auto second_costs = BlockCosts<V, kHeld>(s, p + 1);
+    V second[kParts];
+    for (V& v : second) v = none;
+    blocks(from, n - 1, [&](int q, auto parts, auto start) __attribute__((always_inline)) {
+      const auto c = first_costs.template At<decltype(parts)::value>(q);
+      const auto d = second_costs.template At<decltype(parts)::value>(q);
+      for (int i = 0; i < decltype(parts)::value; ++i) {
+        const V later = lanes::Load<V>(s.tail + q + i * kLanes);
+        into(first[i], later - c.part[i], start);
+        V gains = later - d.part[i];
+        if constexpr (kCoarse && decltype(start)::value)
+          if (i == 0) gains = lanes::Min(gains, own_pair);
+        into(second[i], gains, start);
+      }
+    });
     const V kept = take(first, p);
     keep(p, lanes::Max(kept, take(second, p + 1)));
   }
-  lanes::Store(s.lane_best, best);
-  lanes::Store(s.lane_row, best_row);
+  // Reduced here, where the vectors are.
+  const V largest = lanes::Extreme<true>(best);
+  *s.best = largest[0];
+  if constexpr (!kCoarse)
+    *s.best_row = lanes::Extreme<false>(best == largest ? best_row : lanes::Splat<V>(std::numeric_limits<L>::max()))[0];
 }
 
 // Coarse scans and exact ones each built on their own, without a test of
@@ -530,6 +663,9 @@ using NarrowScan = RowScan<std::int16_t, std::int16_t>;
 template <int kHeld>
 TSP_TARGET_AVX512BW void ScanHeldRows(const NarrowScan& s) {
   ScanRows<std::int16_t, std::int16_t, 64, kHeld>(s);
+}
+TSP_TARGET_AVX512VBMI void ScanPlaneRows(const NarrowScan& s) {
+  ScanRows<std::int16_t, std::int16_t, 64, kPlanes>(s);
 }
 template <int kHeld>
 TSP_TARGET_AVX512BW int FirstPairReachingHeld(const NarrowScan& s, int p, std::int16_t gain) {
@@ -667,7 +803,7 @@ template <typename L>
 struct LaneTerms {
   Aligned<L> head, tail, first_tail;
   Aligned<L> rows_kept;  // coarse scans only
-  L lane_best[32], lane_row[32];
+  L best, best_row;
 };
 
 // The fewest low bits to drop from every entry (rounding down) so that the
@@ -701,7 +837,8 @@ struct TwoOptScanner::Impl : ScanProblem {
         coarse(packed.symmetric && lanes != LaneWidth::k16),
         shift(coarse ? CoarseShift(packed) : 0),
         width(coarse ? LaneWidth::k16 : lanes),
-        held(HeldVectors(path)),
+        held(HeldVectors()),
+        planes(held == 4 && path == ScanPath::kFastest && lanes::CpuHasAvx512Vbmi()),
         rows(held > 0 ? kHeldStride : RoundUp(n, kNodeBlock)),
         columns(RoundUp(n + 1, kPositionStep)),
         node(columns),
@@ -710,6 +847,7 @@ struct TwoOptScanner::Impl : ScanProblem {
         pairs(n),
         turn(n + 1, 0) {
     if (held > 0) positions.assign(n + 64, 0);
+    if (planes) position_bytes.assign(n + 64, 0);
     if (NarrowTable())
       Fill(narrow_table);
     else
@@ -721,8 +859,8 @@ struct TwoOptScanner::Impl : ScanProblem {
 
   // How many vectors hold a row, where rows are held (else 0): 16-bit
   // lanes of at most 128 nodes on a CPU with AVX-512BW.
-  int HeldVectors(ScanPath path) const {
-    if (!TSP_HELD_ROWS || path != ScanPath::kFastest || width != LaneWidth::k16 || n > kHeldStride ||
+  int HeldVectors() const {
+    if (!TSP_HELD_ROWS || !avx512 || width != LaneWidth::k16 || n > kHeldStride ||
         !lanes::CpuHasAvx512Bw())
       return 0;
     return n <= 64 ? 2 : 4;
@@ -741,13 +879,23 @@ struct TwoOptScanner::Impl : ScanProblem {
     // tail. Held rows are read from the columns themselves (the matrix is
     // symmetric) and need no table.
     if (held == 0) t.table.assign(static_cast<std::size_t>(rows) * columns + 16, 0);
+    if constexpr (sizeof(E) == 2) {
+      if (!planes) return;
+      plane_rows.assign(static_cast<std::size_t>(n) * kPlaneStride, 0);
+      for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+          const auto entry = static_cast<std::uint16_t>(t.columns_of[static_cast<std::size_t>(x) * rows + y]);
+          plane_rows[static_cast<std::size_t>(x) * kPlaneStride + y] = static_cast<char>(entry & 0xff);
+          plane_rows[static_cast<std::size_t>(x) * kPlaneStride + 128 + y] = static_cast<char>(entry >> 8);
+        }
+    }
   }
 
   template <typename L>
   void Allocate(LaneTerms<L>& terms) {
-    terms.head.assign(n + 32, 0);  // a vector of up to 32 lanes is read from each q < n
-    terms.tail.assign(n + 32, kNoPair<L>);
-    terms.first_tail.assign(n + 32, kNoPair<L>);
+    terms.head.assign(n + 64, 0);  // up to two vectors of 32 lanes are read from each q < n
+    terms.tail.assign(n + 64, kNoPair<L>);
+    terms.first_tail.assign(n + 64, kNoPair<L>);
     if (coarse) terms.rows_kept.assign(static_cast<std::size_t>(n) * 64 / sizeof(L), 0);
   }
 
@@ -844,8 +992,15 @@ struct TwoOptScanner::Impl : ScanProblem {
 
   // The held rows' indices: the node at each position, round the tour.
   void HoldPositions() {
-    for (int q = 0; q < n; ++q) positions[q] = static_cast<std::int16_t>(node[q]);
-    for (int q = n; q < n + 64; ++q) positions[q] = positions[q - n];
+    // Locals: the byte stores may alias anything.
+    const int count = n;
+    std::int16_t* const at = positions.data();
+    const int* const nodes = node.data();
+    for (int q = 0; q < count; ++q) at[q] = static_cast<std::int16_t>(nodes[q]);
+    for (int q = count; q < count + 64; ++q) at[q] = at[q - count];
+    if (!planes) return;
+    char* const bytes = position_bytes.data();
+    for (int q = 0; q < count + 64; ++q) bytes[q] = static_cast<char>(at[q]);
   }
 
   template <typename L, typename E>
@@ -853,8 +1008,10 @@ struct TwoOptScanner::Impl : ScanProblem {
     Follow(next, terms, cells);
     // Row 0 stops before the last edge, which touches node 1. (On a
     // symmetric matrix the pair of the first and the last edge gains 0, so
-    // row 0 may meet it.)
-    const bool own_first_tail = !packed.symmetric || coarse;
+    // row 0 may meet it. Its coarse gain is at most 2, which leaves the
+    // least gain of the rows checked exactly as it was, and the exact check
+    // stops before it.)
+    const bool own_first_tail = !packed.symmetric;
     if (own_first_tail) std::copy(terms.tail.begin(), terms.tail.begin() + n - 1, terms.first_tail.begin());
     const RowScan<L, E> s{n,
                           node.data(),
@@ -863,23 +1020,20 @@ struct TwoOptScanner::Impl : ScanProblem {
                           packed.symmetric ? terms.tail.data() : terms.head.data(),
                           terms.tail.data(),
                           own_first_tail ? terms.first_tail.data() : terms.tail.data(),
-                          terms.lane_best,
-                          terms.lane_row,
+                          &terms.best,
+                          &terms.best_row,
                           coarse ? terms.rows_kept.data() : nullptr,
                           HeldRows(cells),
-                          positions.data()};
-    const bool wide_vectors = (sizeof(L) == 8 && avx512) || held > 0;
+                          positions.data(),
+                          plane_rows.data(),
+                          position_bytes.data()};
     ScanAllRows(s);
     // The first row with the largest gain, then its first pair with it.
-    const int lane_count = (wide_vectors ? 64 : avx2 ? 32 : 16) / static_cast<int>(sizeof(L));
-    L gain = 0;
-    for (int l = 0; l < lane_count; ++l) gain = std::max(gain, terms.lane_best[l]);
-    int p = gain > 0 ? n : -1;
-    for (int l = 0; l < lane_count; ++l)
-      if (gain > 0 && terms.lane_best[l] == gain) p = std::min(p, static_cast<int>(terms.lane_row[l]));
+    const L gain = terms.best;
     last_from = 1, last_to = 0;
     if (coarse) return ExactRows(s, terms, gain);
-    if (p < 0) return TwoOptMove{};
+    if (gain <= 0) return TwoOptMove{};
+    const int p = terms.best_row;
     const int q = FirstPairOf(s, p, gain);
     last_from = p + 1, last_to = q;
     return TwoOptMove{node[p] + 1, node[p + 1] + 1, node[q] + 1, node[q + 1] + 1, gain};
@@ -889,6 +1043,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   template <typename L, typename E>
   void ScanAllRows(const RowScan<L, E>& s) const {
     if constexpr (sizeof(L) == 2 && sizeof(E) == 2) {
+      if (planes) return ScanPlaneRows(s);
       if (held > 0) return held == 2 ? ScanHeldRows<2>(s) : ScanHeldRows<4>(s);
     }
     if constexpr (sizeof(L) == 8) {
@@ -988,11 +1143,13 @@ struct TwoOptScanner::Impl : ScanProblem {
   int shift;         // low bits dropped from every entry
   LaneWidth width;   // of the lanes the scan runs in
   int held;          // vectors that hold a row of the matrix, 0 if the table serves
+  bool planes;       // and the scan reads them as byte planes
   int rows, columns;
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
   std::vector<int> node, before;
   Aligned<std::int16_t> positions;  // held rows: node at each position
+  Aligned<char> plane_rows, position_bytes;
   // node, the table and the terms hold the tour last_next; the path its
   // best move reverses, if it has one.
   bool laid_out = false;

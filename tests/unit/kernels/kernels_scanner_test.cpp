@@ -1,8 +1,10 @@
 // The fast scanners against the plain scans: same move, gain and count on
-// random problems of every kind the scanners treat differently, on both
-// code paths, one scan at a time and along whole descents.
+// random problems of every kind the scanners treat differently, on every
+// code path, one scan at a time and along whole descents.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -48,13 +50,16 @@ const EntryRange kRanges[] = {
     {INT32_MIN, INT32_MAX, true, false, 1 << 28}, {INT32_MIN, INT32_MAX, false, false, 1 << 28},
 };
 
-const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kAvx2, ScanPath::kPortable};
+const ScanPath kPaths[] = {ScanPath::kFastest, ScanPath::kAvx512Bw, ScanPath::kAvx2, ScanPath::kPortable};
 
 std::string Describe(int n, const EntryRange& range, ScanPath path) {
   return testing::PrintToString(n) + " nodes, entries " + std::to_string(range.lo) + (range.extremes ? " or " : "..") +
          std::to_string(range.hi) + (range.step > 1 ? " by " + std::to_string(range.step) : "") +
          (range.symmetric ? " symmetric" : " asymmetric") +
-         (path == ScanPath::kPortable ? ", portable" : path == ScanPath::kAvx2 ? ", AVX2" : "");
+         (path == ScanPath::kPortable   ? ", portable"
+          : path == ScanPath::kAvx2     ? ", AVX2"
+          : path == ScanPath::kAvx512Bw ? ", AVX-512BW"
+                                        : "");
 }
 
 // Sizes 1..40, then a few up to 100, then `also`.
@@ -123,25 +128,26 @@ void ExpectSameDescents(Reference reference, std::uint32_t seed, std::span<const
   for (const Descent& descent : descents) {
     const int n = descent.n;
     const DistanceMatrix m = RandomMatrix(n, descent.range, rng);
-    Scanner fastest(m, n, ScanPath::kFastest), portable(m, n, ScanPath::kPortable);
+    // The fastest path, the AVX-512 one without byte permutes, and the portable one.
+    const ScanPath paths[] = {ScanPath::kFastest, ScanPath::kAvx512Bw, ScanPath::kPortable};
+    std::vector<std::unique_ptr<Scanner>> scanners;
+    for (ScanPath path : paths) scanners.push_back(std::make_unique<Scanner>(m, n, path));
     std::vector<int> tour = RandomTour(n, rng);
-    std::int64_t reference_count = 0, fastest_count = 0, portable_count = 0;
+    std::int64_t reference_count = 0, counts[std::size(paths)] = {};
     for (int scan = 0;; ++scan) {
       const std::vector<int> next = SuccessorsOf(tour);
       const auto expected = reference(m, n, next.data(), reference_count);
-      ASSERT_EQ(fastest.FindBestMove(next.data(), fastest_count), expected)
-          << Describe(n, descent.range, ScanPath::kFastest) << ", scan " << scan;
-      ASSERT_EQ(portable.FindBestMove(next.data(), portable_count), expected)
-          << Describe(n, descent.range, ScanPath::kPortable) << ", scan " << scan;
-      if constexpr (std::is_same_v<Scanner, TwoOptScanner>) {
-        ASSERT_TRUE(KeepsFreshState(fastest)) << Describe(n, descent.range, ScanPath::kFastest) << ", scan " << scan;
-        ASSERT_TRUE(KeepsFreshState(portable)) << Describe(n, descent.range, ScanPath::kPortable) << ", scan " << scan;
+      for (std::size_t i = 0; i < std::size(paths); ++i) {
+        ASSERT_EQ(scanners[i]->FindBestMove(next.data(), counts[i]), expected)
+            << Describe(n, descent.range, paths[i]) << ", scan " << scan;
+        if constexpr (std::is_same_v<Scanner, TwoOptScanner>) {
+          ASSERT_TRUE(KeepsFreshState(*scanners[i])) << Describe(n, descent.range, paths[i]) << ", scan " << scan;
+        }
       }
       if (expected.gain == 0) break;
       tour = AfterMove(TourFrom(next, n), expected);
     }
-    EXPECT_EQ(fastest_count, reference_count);
-    EXPECT_EQ(portable_count, reference_count);
+    for (std::size_t i = 0; i < std::size(paths); ++i) EXPECT_EQ(counts[i], reference_count) << Describe(n, descent.range, paths[i]);
   }
 }
 
