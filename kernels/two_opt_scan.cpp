@@ -349,6 +349,8 @@ template <typename V, int kHeld, typename L, typename E>
 // pairs them into words: two vectors of 32 positions from four permutes
 // and four unpacks, where held words take eight permutes and four blends.
 constexpr int kPlanes = -1;  // the kHeld of byte planes
+// The vectors of positions a step takes: two on byte planes, else one.
+constexpr int PartsOf(int held) { return held == kPlanes ? 2 : 1; }
 constexpr int kPlaneStride = 256;
 using PlaneVector = lanes::Vector<char, 64>;  // the builtins take plain chars
 
@@ -457,7 +459,7 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
 [[gnu::always_inline]] inline void ScanRowsOf(const RowScan<L, E>& s) {
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  constexpr int kParts = kHeld == kPlanes ? 2 : 1;
+  constexpr int kParts = PartsOf(kHeld);
   using Whole = std::integral_constant<int, kParts>;
   using Half = std::integral_constant<int, 1>;
   const int n = s.n;
@@ -583,14 +585,19 @@ template <typename V>
   return bits;
 }
 
-// The gains of row p's pairs from q on, a vector of them (the no-pair
+// The gains of row p's pairs from q on, a block of them (the no-pair
 // value past its last pair).
 template <typename V, int kHeld, typename L, typename E>
 [[gnu::always_inline]] inline auto RowGains(const RowScan<L, E>& s, int p) {
-  const auto costs = PairCosts<V, kHeld>(s, p);
+  constexpr int kLanes = sizeof(V) / sizeof(L);
+  const auto costs = BlockCosts<V, kHeld>(s, p);
   const L* tail = p == 0 ? s.first_tail : s.tail;
   const V head = SplatFrom<V>(s.head + p);
-  return [=](int q) __attribute__((always_inline)) { return head + (lanes::Load<V>(tail + q) - costs(q)); };
+  return [=](int q) __attribute__((always_inline)) {
+    auto block = costs.template At<PartsOf(kHeld)>(q);
+    for (int i = 0; i < PartsOf(kHeld); ++i) block.part[i] = head + (lanes::Load<V>(tail + q + i * kLanes) - block.part[i]);
+    return block;
+  };
 }
 
 // The first q of row p whose gain is `gain`, which the row reaches.
@@ -600,9 +607,12 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   constexpr int kLanes = kBytes / sizeof(L);
   const auto gains = RowGains<V, kHeld>(s, p);
   const V wanted = lanes::Splat<V>(gain);
-  for (int q = p + 2; q <= s.n - 1; q += kLanes) {
-    const V reached = gains(q) == wanted;
-    if (AnyLaneSet(reached)) return q + std::countr_zero(LaneBits(reached));
+  for (int q = p + 2; q <= s.n - 1; q += kLanes * PartsOf(kHeld)) {
+    const auto block = gains(q);
+    for (int i = 0; i < PartsOf(kHeld); ++i) {
+      const V reached = block.part[i] == wanted;
+      if (AnyLaneSet(reached)) return q + i * kLanes + std::countr_zero(LaneBits(reached));
+    }
   }
   return p + 2;  // not met: the row reaches its gain
 }
@@ -631,12 +641,16 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   const auto gains = RowGains<V, kHeld>(s, p);
   const V floor = lanes::Splat<V>(least);
   int count = 0;
-  for (int q = p + 2; q <= last; q += kLanes) {
-    const auto reached = gains(q) >= floor;
-    if (!AnyLaneSet(reached)) continue;
-    std::uint64_t bits = LaneBits(reached);
-    if (last - q + 1 < kLanes) bits &= (std::uint64_t{1} << (last - q + 1)) - 1;
-    for (; bits != 0; bits &= bits - 1) found[count++] = q + std::countr_zero(bits);
+  for (int q = p + 2; q <= last; q += kLanes * PartsOf(kHeld)) {
+    const auto block = gains(q);
+    for (int i = 0; i < PartsOf(kHeld); ++i) {
+      const int at = q + i * kLanes;
+      const auto reached = block.part[i] >= floor;
+      if (at > last || !AnyLaneSet(reached)) continue;
+      std::uint64_t bits = LaneBits(reached);
+      if (last - at + 1 < kLanes) bits &= (std::uint64_t{1} << (last - at + 1)) - 1;
+      for (; bits != 0; bits &= bits - 1) found[count++] = at + std::countr_zero(bits);
+    }
   }
   return count;
 }
@@ -666,6 +680,12 @@ TSP_TARGET_AVX512BW void ScanHeldRows(const NarrowScan& s) {
 }
 TSP_TARGET_AVX512VBMI void ScanPlaneRows(const NarrowScan& s) {
   ScanRows<std::int16_t, std::int16_t, 64, kPlanes>(s);
+}
+TSP_TARGET_AVX512VBMI int FirstPairReachingPlanes(const NarrowScan& s, int p, std::int16_t gain) {
+  return FirstPairReaching<std::int16_t, std::int16_t, 64, kPlanes>(s, p, gain);
+}
+TSP_TARGET_AVX512VBMI int PairsReachingPlanes(const NarrowScan& s, int p, int last, std::int16_t least, int* found) {
+  return PairsReaching<std::int16_t, std::int16_t, 64, kPlanes>(s, p, last, least, found);
 }
 template <int kHeld>
 TSP_TARGET_AVX512BW int FirstPairReachingHeld(const NarrowScan& s, int p, std::int16_t gain) {
@@ -740,12 +760,12 @@ void ReverseColumnsPortable(E* cells, int columns, int n, int from, int to) {
 }
 
 // Bit i of near (64 a word) set for the kept vectors i < count that have a
-// lane of at least `least`. Few do: eight at a time are first tested
-// together on their largest lanes.
+// lane of at least `least`. Few do, at places no branch would foresee, so
+// every vector is tested and its bit set without one.
 template <typename L, int kBytes>
 [[gnu::always_inline]] inline void MarkRowsReaching(const L* kept, int count, L least, std::uint64_t* near) {
   using V = lanes::Vector<L, kBytes>;
-  constexpr int kLanes = kBytes / sizeof(L), kGroup = 8;
+  constexpr int kLanes = kBytes / sizeof(L);
   const V floor = lanes::Splat<V>(least);
   auto row = [&](int p) __attribute__((always_inline)) {
     return lanes::Load<V>(kept + static_cast<std::ptrdiff_t>(p) * kLanes);
@@ -754,18 +774,8 @@ template <typename L, int kBytes>
   // be a call).
   for (int word = 0; word <= count / 64; ++word) {
     std::uint64_t bits = 0;
-    for (int p0 = word * 64; p0 < std::min(count, word * 64 + 64); p0 += kGroup) {
-      const int end = std::min(count, p0 + kGroup);
-      if (end - p0 == kGroup) {
-        // A tree of maxima, not a chain: three steps deep instead of seven.
-        const V largest =
-            lanes::Max(lanes::Max(lanes::Max(row(p0), row(p0 + 1)), lanes::Max(row(p0 + 2), row(p0 + 3))),
-                       lanes::Max(lanes::Max(row(p0 + 4), row(p0 + 5)), lanes::Max(row(p0 + 6), row(p0 + 7))));
-        if (!AnyLaneSet(largest >= floor)) continue;
-      }
-      for (int p = p0; p < end; ++p)
-        if (AnyLaneSet(row(p) >= floor)) bits |= std::uint64_t{1} << (p % 64);
-    }
+    for (int p = word * 64; p < std::min(count, word * 64 + 64); ++p)
+      bits |= std::uint64_t{AnyLaneSet(row(p) >= floor)} << (p % 64);
     near[word] = bits;
   }
 }
@@ -846,8 +856,10 @@ struct TwoOptScanner::Impl : ScanProblem {
         near(n / 64 + 1),
         pairs(n),
         turn(n + 1, 0) {
-    if (held > 0) positions.assign(n + 64, 0);
-    if (planes) position_bytes.assign(n + 64, 0);
+    if (planes)
+      position_bytes.assign(n + 64, 0);
+    else if (held > 0)
+      positions.assign(n + 64, 0);
     if (NarrowTable())
       Fill(narrow_table);
     else
@@ -990,17 +1002,21 @@ struct TwoOptScanner::Impl : ScanProblem {
       return nullptr;
   }
 
-  // The held rows' indices: the node at each position, round the tour.
+  // The held rows' indices: the node at each position, round the tour, as
+  // bytes for byte planes.
   void HoldPositions() {
     // Locals: the byte stores may alias anything.
     const int count = n;
-    std::int16_t* const at = positions.data();
     const int* const nodes = node.data();
-    for (int q = 0; q < count; ++q) at[q] = static_cast<std::int16_t>(nodes[q]);
-    for (int q = count; q < count + 64; ++q) at[q] = at[q - count];
-    if (!planes) return;
-    char* const bytes = position_bytes.data();
-    for (int q = 0; q < count + 64; ++q) bytes[q] = static_cast<char>(at[q]);
+    auto hold = [&](auto* at) {
+      using Index = std::remove_reference_t<decltype(*at)>;
+      for (int q = 0; q < count; ++q) at[q] = static_cast<Index>(nodes[q]);
+      for (int q = count; q < count + 64; ++q) at[q] = at[q - count];
+    };
+    if (planes)
+      hold(position_bytes.data());
+    else
+      hold(positions.data());
   }
 
   template <typename L, typename E>
@@ -1054,6 +1070,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   template <typename L, typename E>
   int FirstPairOf(const RowScan<L, E>& s, int p, L gain) const {
     if constexpr (sizeof(L) == 2 && sizeof(E) == 2) {
+      if (planes) return FirstPairReachingPlanes(s, p, gain);
       if (held > 0) return held == 2 ? FirstPairReachingHeld<2>(s, p, gain) : FirstPairReachingHeld<4>(s, p, gain);
     }
     return (avx2 ? FirstPairReachingAvx2<L, E> : FirstPairReachingPortable<L, E>)(s, p, gain);
@@ -1061,6 +1078,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   template <typename L, typename E>
   int PairsOf(const RowScan<L, E>& s, int p, int last, L least, int* found) const {
     if constexpr (sizeof(L) == 2 && sizeof(E) == 2) {
+      if (planes) return PairsReachingPlanes(s, p, last, least, found);
       if (held > 0)
         return held == 2 ? PairsReachingHeld<2>(s, p, last, least, found)
                          : PairsReachingHeld<4>(s, p, last, least, found);
@@ -1125,7 +1143,7 @@ struct TwoOptScanner::Impl : ScanProblem {
   template <typename E>
   bool SameStateAs(const Impl& fresh, const TableOf<E>& mine, const TableOf<E>& theirs) const {
     if (!std::equal(node.begin(), node.end(), fresh.node.begin())) return false;
-    if (positions != fresh.positions) return false;
+    if (positions != fresh.positions || position_bytes != fresh.position_bytes) return false;
     for (int x = 0; x < n && held == 0; ++x) {
       const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(x) * columns;
       if (!std::equal(mine.table.begin() + row, mine.table.begin() + row + n + 1, theirs.table.begin() + row))
@@ -1148,8 +1166,8 @@ struct TwoOptScanner::Impl : ScanProblem {
   TableOf<std::int16_t> narrow_table;
   TableOf<std::int32_t> wide_table;
   std::vector<int> node, before;
-  Aligned<std::int16_t> positions;  // held rows: node at each position
-  Aligned<char> plane_rows, position_bytes;
+  Aligned<std::int16_t> positions;         // rows held as words: node at each position
+  Aligned<char> plane_rows, position_bytes;  // or as byte planes, and node at each position
   // node, the table and the terms hold the tour last_next; the path its
   // best move reverses, if it has one.
   bool laid_out = false;
