@@ -585,6 +585,18 @@ template <typename V>
   return bits;
 }
 
+// Bit l set for each lane l of v at least `floor` (kEqual: equal to it).
+// For 16-bit lanes in 64-byte vectors the comparison writes the bits
+// itself; GCC would build a vector of the result and take the bits from it.
+template <bool kEqual = false, typename V>
+[[gnu::always_inline]] inline std::uint64_t LanesReaching(V v, V floor) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  if constexpr (sizeof(V) == 64 && sizeof(v[0]) == 2) return __builtin_ia32_cmpw512_mask(v, floor, kEqual ? 0 : 5, ~0u);
+#endif
+  const auto reached = kEqual ? v == floor : v >= floor;
+  return AnyLaneSet(reached) ? LaneBits(reached) : 0;
+}
+
 // The gains of row p's pairs from q on, a block of them (the no-pair
 // value past its last pair).
 template <typename V, int kHeld, typename L, typename E>
@@ -609,10 +621,9 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   const V wanted = lanes::Splat<V>(gain);
   for (int q = p + 2; q <= s.n - 1; q += kLanes * PartsOf(kHeld)) {
     const auto block = gains(q);
-    for (int i = 0; i < PartsOf(kHeld); ++i) {
-      const V reached = block.part[i] == wanted;
-      if (AnyLaneSet(reached)) return q + i * kLanes + std::countr_zero(LaneBits(reached));
-    }
+    for (int i = 0; i < PartsOf(kHeld); ++i)
+      if (const std::uint64_t bits = LanesReaching<true>(block.part[i], wanted))
+        return q + i * kLanes + std::countr_zero(bits);
   }
   return p + 2;  // not met: the row reaches its gain
 }
@@ -645,9 +656,8 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
     const auto block = gains(q);
     for (int i = 0; i < PartsOf(kHeld); ++i) {
       const int at = q + i * kLanes;
-      const auto reached = block.part[i] >= floor;
-      if (at > last || !AnyLaneSet(reached)) continue;
-      std::uint64_t bits = LaneBits(reached);
+      std::uint64_t bits = LanesReaching(block.part[i], floor);
+      if (at > last || bits == 0) continue;
       if (last - at + 1 < kLanes) bits &= (std::uint64_t{1} << (last - at + 1)) - 1;
       for (; bits != 0; bits &= bits - 1) found[count++] = at + std::countr_zero(bits);
     }
@@ -775,7 +785,7 @@ template <typename L, int kBytes>
   for (int word = 0; word <= count / 64; ++word) {
     std::uint64_t bits = 0;
     for (int p = word * 64; p < std::min(count, word * 64 + 64); ++p)
-      bits |= std::uint64_t{AnyLaneSet(row(p) >= floor)} << (p % 64);
+      bits |= std::uint64_t{LanesReaching(row(p), floor) != 0} << (p % 64);
     near[word] = bits;
   }
 }
