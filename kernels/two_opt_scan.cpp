@@ -456,7 +456,10 @@ template <typename V>
 // gain is exactly 0 and so never counts. Byte planes give two vectors of
 // positions at a time, one where no more than a vector's worth is left.
 template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
-[[gnu::always_inline]] inline void ScanRowsOf(const RowScan<L, E>& s) {
+[[gnu::always_inline]] inline void ScanRowsOf(const RowScan<L, E>& scan) {
+  // A copy, which the stores of kept rows cannot alias: its pointers stay
+  // in registers.
+  const RowScan<L, E> s = scan;
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
   constexpr int kParts = PartsOf(kHeld);
@@ -802,6 +805,31 @@ TSP_TARGET_AVX512BW void MarkRowsReachingHeld(const std::int16_t* kept, int coun
   MarkRowsReaching<std::int16_t, 64>(kept, count, least, near);
 }
 
+// How many of the successors 1..n in `next` differ from those in `last`,
+// which then takes them: a vector at a time, the differences counted down
+// in its lanes.
+template <int kBytes>
+[[gnu::always_inline]] inline int TakeChanges(const int* next, int* last, int n) {
+  using V = lanes::Vector<int, kBytes>;
+  constexpr int kLanes = kBytes / sizeof(int);
+  V differ{};
+  int x = 1;
+  for (; x + kLanes - 1 <= n; x += kLanes) {
+    const V now = lanes::Load<V>(next + x);
+    differ += lanes::Load<V>(last + x) != now;
+    lanes::Store(last + x, now);
+  }
+  int changed = 0;
+  for (int l = 0; l < kLanes; ++l) changed -= differ[l];
+  for (; x <= n; ++x) {
+    changed += next[x] != last[x];
+    last[x] = next[x];
+  }
+  return changed;
+}
+TSP_TARGET_AVX2 int TakeChangesAvx2(const int* next, int* last, int n) { return TakeChanges<32>(next, last, n); }
+int TakeChangesPortable(const int* next, int* last, int n) { return TakeChanges<16>(next, last, n); }
+
 // Storage from a 64-byte boundary on: a whole-vector load or store across
 // two cache lines costs two, and held rows and kept rows are read and
 // written a whole vector at a time.
@@ -966,21 +994,29 @@ struct TwoOptScanner::Impl : ScanProblem {
       head[q] = static_cast<L>(edge + turned[q + 1]);
       tail[q] = static_cast<L>(edge - turned[q]);
     };
-    int changed = 0;
-    for (int x = 1; x <= n; ++x) changed += next[x] != last_next[x];
+    const int changed = (avx2 ? TakeChangesAvx2 : TakeChangesPortable)(next, last_next.data(), n);
     if (laid_out && changed == 0) return;  // the same tour
     int from = 0, to = 0;
     const bool reversed = laid_out && FindReversal(next, changed, from, to);
     laid_out = true;
-    std::copy(next, next + n + 1, last_next.begin());
     if (!packed.symmetric) FillTurnSums(m, next, n, turn.data());
     if (!reversed) {
-      // Taken while the walk waits on its loads.
-      if (packed.symmetric)
-        LayOutTour(next, n, columns, node.data(), before, tail_only);
-      else
-        LayOutTour(next, n, columns, node.data(), before, head_and_tail);
-      if (held > 0) return HoldPositions();
+      // Taken while the walk waits on its loads: the terms, and the held
+      // rows' index of each position.
+      auto walk = [&](auto visit) { LayOutTour(next, n, columns, node.data(), before, visit); };
+      if (!packed.symmetric) {
+        walk(head_and_tail);
+      } else if (held > 0) {
+        return ForHeldIndex([&](auto* at) {
+          walk([=](int q, int x, int y) {
+            tail_only(q, x, y);
+            at[q] = static_cast<std::remove_reference_t<decltype(*at)>>(x);
+          });
+          WrapIndex(at);
+        });
+      } else {
+        walk(tail_only);
+      }
       const PositionTable<E> t{rows, columns, node.data(), cells.columns_of.data(), cells.table.data()};
       for (int q0 = 0; q0 < columns; q0 += kPositionBlock)
         avx2 ? TransposeAvx2(t, q0) : TransposePortable(t, q0);
@@ -989,7 +1025,10 @@ struct TwoOptScanner::Impl : ScanProblem {
     std::reverse(node.begin() + from, node.begin() + to + 1);
     for (int q = n; q < columns; ++q) node[q] = node[q - n];
     if (held > 0)
-      HoldPositions();
+      ForHeldIndex([&](auto* at) {
+        std::reverse(at + from, at + to + 1);
+        WrapIndex(at);
+      });
     else
       (avx2 ? ReverseColumnsAvx2<E> : ReverseColumnsPortable<E>)(cells.table.data(), columns, n, from, to);
     if (packed.symmetric) {
@@ -1012,21 +1051,20 @@ struct TwoOptScanner::Impl : ScanProblem {
       return nullptr;
   }
 
-  // The held rows' indices: the node at each position, round the tour, as
-  // bytes for byte planes.
-  void HoldPositions() {
-    // Locals: the byte stores may alias anything.
-    const int count = n;
-    const int* const nodes = node.data();
-    auto hold = [&](auto* at) {
-      using Index = std::remove_reference_t<decltype(*at)>;
-      for (int q = 0; q < count; ++q) at[q] = static_cast<Index>(nodes[q]);
-      for (int q = count; q < count + 64; ++q) at[q] = at[q - count];
-    };
+  // f(index) on the held rows' index of each position, round the tour:
+  // bytes for byte planes, else words.
+  template <typename F>
+  void ForHeldIndex(F f) {
     if (planes)
-      hold(position_bytes.data());
+      f(position_bytes.data());
     else
-      hold(positions.data());
+      f(positions.data());
+  }
+  // The index past position n - 1, round the tour again.
+  template <typename Index>
+  void WrapIndex(Index* at) const {
+    const int count = n;  // local: the stores may alias anything
+    for (int q = count; q < count + 64; ++q) at[q] = at[q - count];
   }
 
   template <typename L, typename E>
