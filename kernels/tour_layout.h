@@ -102,7 +102,14 @@ template <typename Visit>
 void LayOutTour(const int* next, int n, int positions, int* node, std::vector<int>& before, Visit visit) {
   before.resize(n + 1);
   int* const back = before.data();
-  for (int x = 1; x <= n; ++x) back[next[x]] = x;
+  // Four loads ahead of their stores: the compiler keeps a load after any
+  // store before it, which may alias next.
+  int x = 1;
+  for (; x + 3 <= n; x += 4) {
+    const int y0 = next[x], y1 = next[x + 1], y2 = next[x + 2], y3 = next[x + 3];
+    back[y0] = x, back[y1] = x + 1, back[y2] = x + 2, back[y3] = x + 3;
+  }
+  for (; x <= n; ++x) back[next[x]] = x;
   int ahead = 1, behind = back[1];  // the nodes at positions q and r
   int q = 0, r = n - 1;
   for (; q < r; ++q, --r) {
