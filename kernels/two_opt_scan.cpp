@@ -17,7 +17,9 @@
 // row is reversed. With 16-bit lanes on at most 128 nodes and a CPU with
 // AVX-512BW there is no table: the matrix's rows are held in vectors and
 // word permutes pick a row's entries for 32 positions at once (see
-// HeldEntries), so a new tour costs only its layout.
+// HeldEntries), or, with AVX-512VBMI on more than 64 nodes, byte permutes
+// pick them for 64 from the rows held as bytes (see PlaneCosts), so a new
+// tour costs only its layout.
 //
 // The table holds 16-bit entries (less the base) when they fit, else 32-bit
 // ones; the lanes are as wide as ExactLanes says, the entries widened to
@@ -610,7 +612,8 @@ template <typename V, int kHeld, typename L, typename E>
   const V head = SplatFrom<V>(s.head + p);
   return [=](int q) __attribute__((always_inline)) {
     auto block = costs.template At<PartsOf(kHeld)>(q);
-    for (int i = 0; i < PartsOf(kHeld); ++i) block.part[i] = head + (lanes::Load<V>(tail + q + i * kLanes) - block.part[i]);
+    for (int i = 0; i < PartsOf(kHeld); ++i)
+      block.part[i] = head + (lanes::Load<V>(tail + q + i * kLanes) - block.part[i]);
     return block;
   };
 }
@@ -685,7 +688,8 @@ int FirstPairReachingPortable(const RowScan<L, E>& s, int p, L gain) {
   return FirstPairReaching<L, E, 16>(s, p, gain);
 }
 
-// The same three on held rows, 32 lanes of 16 bits at a time.
+// The same three on held rows, as words or byte planes, 32 lanes of 16
+// bits to a vector.
 using NarrowScan = RowScan<std::int16_t, std::int16_t>;
 template <int kHeld>
 TSP_TARGET_AVX512BW void ScanHeldRows(const NarrowScan& s) {

@@ -147,7 +147,8 @@ void ExpectSameDescents(Reference reference, std::uint32_t seed, std::span<const
       if (expected.gain == 0) break;
       tour = AfterMove(TourFrom(next, n), expected);
     }
-    for (std::size_t i = 0; i < std::size(paths); ++i) EXPECT_EQ(counts[i], reference_count) << Describe(n, descent.range, paths[i]);
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+      EXPECT_EQ(counts[i], reference_count) << Describe(n, descent.range, paths[i]);
   }
 }
 
