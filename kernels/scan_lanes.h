@@ -13,6 +13,10 @@
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>  // which makes GCC's builtins of every instruction set known
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
 #define TSP_TARGET_AVX512 __attribute__((target("avx2,avx512f")))
 #define TSP_TARGET_AVX512BW __attribute__((target("avx2,avx512f,avx512bw")))
@@ -85,6 +89,30 @@ template <typename V, typename L, typename E>
     return Load<V>(p);
   else
     return LoadWidened<V, L>(p);
+}
+
+// The entries of type E at p widened to the lanes (of type L) of V.
+// GCC builds a widening to 64-byte vectors from two halves and a merge;
+// its builtins take one instruction. (Its intrinsics cannot serve: they
+// would be inlined into code built for every CPU before that code is
+// inlined into the AVX-512 kernel; a builtin is only expanded there.)
+template <typename V, typename L, typename E>
+[[gnu::always_inline]] inline V LoadEntries(const E* p) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+  if constexpr (sizeof(V) == 64 && sizeof(E) < sizeof(L)) {
+    typedef long long Quads __attribute__((vector_size(64)));
+    typedef int Pairs __attribute__((vector_size(64)));
+    constexpr int kLanes = 64 / sizeof(L);
+    const auto entries = Load<Vector<E, kLanes * sizeof(E)>>(p);
+    if constexpr (sizeof(E) == 4)
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxdq512_mask(entries, Quads{}, 0xff));
+    else if constexpr (sizeof(L) == 4)
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxwd512_mask(entries, Pairs{}, 0xffff));
+    else
+      return reinterpret_cast<V>(__builtin_ia32_pmovsxwq512_mask(entries, Quads{}, 0xff));
+  } else
+#endif
+    return LoadAs<V, L>(p);
 }
 
 template <typename V, typename L>

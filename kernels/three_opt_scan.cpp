@@ -14,6 +14,7 @@
 // that reached it; the first start position with the largest gain is then
 // rescanned over k in plain code, which keeps the first strictly largest
 // gain of the scan order and reconnection 0 on a tie.
+#include <type_traits>
 #include <vector>
 
 #include "kernels/moves.h"
@@ -24,13 +25,18 @@
 namespace tsp {
 namespace {
 
+// The tables' entries for lanes of type L: 64-bit lanes read 32-bit
+// entries, widened as they are loaded (half the bytes to fill and read).
+template <typename L>
+using EntryOf = std::conditional_t<sizeof(L) == 8, std::int32_t, L>;
+
 // What one scan hands its kernel; tables by position, lanes of type L.
 template <typename L>
 struct ScanTables {
   int n;
   int stride;
-  const L* forward;   // row d, column q: M(q, q + d), by position
-  const L* backward;  // M(q + d, q); forward on a symmetric matrix
+  const EntryOf<L>* forward;   // row d, column q: M(q, q + d), by position
+  const EntryOf<L>* backward;  // M(q + d, q); forward on a symmetric matrix
   const L* turn;      // turn sums by position (asymmetric only, 32- or 64-bit lanes)
   L* rest0;           // B0 and B1 of the current block, k = 4..n - 1
   L* rest1;
@@ -61,10 +67,10 @@ template <typename L, int kBytes, bool kAsymmetric>
   auto b1 = [&](int k) __attribute__((always_inline)) { return lanes::Load<V>(s.rest1 + k * kLanes); };
   for (int p0 = 0; p0 < n; p0 += kLanes) {
     auto fw = [&](int d, int x) __attribute__((always_inline)) {
-      return lanes::Load<V>(s.forward + d * s.stride + p0 + x);
+      return lanes::LoadEntries<V, L>(s.forward + d * s.stride + p0 + x);
     };
     auto bw = [&](int d, int x) __attribute__((always_inline)) {
-      return lanes::Load<V>(s.backward + d * s.stride + p0 + x);
+      return lanes::LoadEntries<V, L>(s.backward + d * s.stride + p0 + x);
     };
     const V ab = fw(1, 0);
     V turn_a{};
@@ -129,7 +135,8 @@ void ScanStartsPortable(const ScanTables<L>& s) {
 // Lanes of one width with their tables.
 template <typename L>
 struct LaneTables {
-  std::vector<L> forward, backward, turn, best, best_j, rest0, rest1;
+  std::vector<EntryOf<L>> forward, backward;
+  std::vector<L> turn, best, best_j, rest0, rest1;
 };
 
 }  // namespace
@@ -161,7 +168,7 @@ struct ThreeOptScanner::Impl : ScanProblem {
     const std::int32_t offset = sizeof(L) == 2 ? packed.lo : 0;
     FillDistanceRows(packed, node, n - 2, stride, offset, t.forward.data(), t.backward.data());
     if (!packed.symmetric) FillTurnSums(m, next, stride, t.turn.data());
-    const L* backward = packed.symmetric ? t.forward.data() : t.backward.data();
+    const EntryOf<L>* backward = packed.symmetric ? t.forward.data() : t.backward.data();
     const ScanTables<L> s{n,         stride,         t.forward.data(), backward, t.turn.data(), t.rest0.data(),
                           t.rest1.data(), t.best.data(), t.best_j.data()};
     // 16-bit lanes serve symmetric matrices only.

@@ -256,30 +256,6 @@ struct RowScan {
   const char* bytes;
 };
 
-// The entries of type E at p widened to the lanes (of type L) of V.
-// GCC builds a widening to 64-byte vectors from two halves and a merge;
-// its builtins take one instruction. (Its intrinsics cannot serve: they
-// would be inlined into code built for every CPU before that code is
-// inlined into the AVX-512 kernel; a builtin is only expanded there.)
-template <typename V, typename L, typename E>
-[[gnu::always_inline]] inline V LoadEntries(const E* p) {
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
-  if constexpr (sizeof(V) == 64 && sizeof(E) < sizeof(L)) {
-    typedef long long Quads __attribute__((vector_size(64)));
-    typedef int Pairs __attribute__((vector_size(64)));
-    constexpr int kLanes = 64 / sizeof(L);
-    const auto entries = lanes::Load<lanes::Vector<E, kLanes * sizeof(E)>>(p);
-    if constexpr (sizeof(E) == 4)
-      return reinterpret_cast<V>(__builtin_ia32_pmovsxdq512_mask(entries, Quads{}, 0xff));
-    else if constexpr (sizeof(L) == 4)
-      return reinterpret_cast<V>(__builtin_ia32_pmovsxwd512_mask(entries, Pairs{}, 0xffff));
-    else
-      return reinterpret_cast<V>(__builtin_ia32_pmovsxwq512_mask(entries, Quads{}, 0xff));
-  } else
-#endif
-    return lanes::LoadAs<V, L>(p);
-}
-
 // The entry at p in every lane, broadcast from a whole vector's load (the
 // entries after it are read too), which GCC takes in one instruction.
 template <typename V, typename L>
@@ -298,7 +274,7 @@ template <typename L, typename E>
 // the entries of 32 nodes at once: the position table's row for any
 // order of the nodes, without the table. A tour's first scan then costs
 // no transposition, and a reversal no table to keep. GCC's builtins, for
-// the reason given at LoadEntries; other compilers build the table.
+// the reason given at lanes::LoadEntries; other compilers build the table.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
 #define TSP_HELD_ROWS 1
 #else
@@ -332,7 +308,7 @@ template <typename V, int kHeld, typename L, typename E>
   if constexpr (kHeld == 0) {
     const E* ac = RowAt(s, p);
     const E* bd = RowAt(s, p + 1) + 1;
-    return [=](int q) __attribute__((always_inline)) { return LoadEntries<V, L>(ac + q) + LoadEntries<V, L>(bd + q); };
+    return [=](int q) __attribute__((always_inline)) { return lanes::LoadEntries<V, L>(ac + q) + lanes::LoadEntries<V, L>(bd + q); };
   } else {
     static_assert(sizeof(V) == sizeof(HeldVector) && sizeof(L) == 2);
     const std::int16_t* const ac = s.held + s.node[p] * kHeldStride;
@@ -438,7 +414,7 @@ template <typename V, int kHeld, typename L, typename E>
 template <typename V>
 [[gnu::always_inline]] inline bool AnyLaneSet(V mask) {
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
-  // One byte mask instead of the words of the lanes (see LoadEntries).
+  // One byte mask instead of the words of the lanes (see lanes::LoadEntries).
   using Bytes = lanes::Vector<char, sizeof(V)>;
   if constexpr (sizeof(V) == 64 && sizeof(mask[0]) == 2)
     return __builtin_ia32_cvtw2mask512(mask) != 0;
