@@ -308,7 +308,9 @@ template <typename V, int kHeld, typename L, typename E>
   if constexpr (kHeld == 0) {
     const E* ac = RowAt(s, p);
     const E* bd = RowAt(s, p + 1) + 1;
-    return [=](int q) __attribute__((always_inline)) { return lanes::LoadEntries<V, L>(ac + q) + lanes::LoadEntries<V, L>(bd + q); };
+    return [=](int q) __attribute__((always_inline)) {
+      return lanes::LoadEntries<V, L>(ac + q) + lanes::LoadEntries<V, L>(bd + q);
+    };
   } else {
     static_assert(sizeof(V) == sizeof(HeldVector) && sizeof(L) == 2);
     const std::int16_t* const ac = s.held + s.node[p] * kHeldStride;
@@ -328,7 +330,7 @@ template <typename V, int kHeld, typename L, typename E>
 // and four unpacks, where held words take eight permutes and four blends.
 constexpr int kPlanes = -1;  // the kHeld of byte planes
 // The vectors of positions a step takes: two on byte planes, else one.
-constexpr int PartsOf(int held) { return held == kPlanes ? 2 : 1; }
+constexpr int VectorsOf(int held) { return held == kPlanes ? 2 : 1; }
 constexpr int kPlaneStride = 256;
 using PlaneVector = lanes::Vector<char, 64>;  // the builtins take plain chars
 
@@ -369,7 +371,7 @@ template <bool kHigh>
 // Row p's costs (see PairCosts) for kUse vectors of positions from q on.
 template <typename V, int kUse>
 struct CostsOf {
-  V part[kUse];
+  V vectors[kUse];
 };
 struct PlaneCosts {
   const char* ac;
@@ -383,8 +385,9 @@ struct PlaneCosts {
     const PlaneVector a_low = PlaneBytes<false>(ac, here), a_high = PlaneBytes<true>(ac, here);
     const PlaneVector b_low = PlaneBytes<false>(bd, next), b_high = PlaneBytes<true>(bd, next);
     CostsOf<HeldVector, kUse> costs;
-    costs.part[0] = Words<0>(a_low, a_high, kBytes) + Words<0>(b_low, b_high, kBytes);
-    if constexpr (kUse == 2) costs.part[1] = Words<1>(a_low, a_high, kBytes) + Words<1>(b_low, b_high, kBytes);
+    costs.vectors[0] = Words<0>(a_low, a_high, kBytes) + Words<0>(b_low, b_high, kBytes);
+    if constexpr (kUse == 2)
+      costs.vectors[1] = Words<1>(a_low, a_high, kBytes) + Words<1>(b_low, b_high, kBytes);
     return costs;
   }
 };
@@ -440,8 +443,8 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   const RowScan<L, E> s = scan;
   using V = lanes::Vector<L, kBytes>;
   constexpr int kLanes = kBytes / sizeof(L);
-  constexpr int kParts = PartsOf(kHeld);
-  using Whole = std::integral_constant<int, kParts>;
+  constexpr int kVectors = VectorsOf(kHeld);
+  using Whole = std::integral_constant<int, kVectors>;
   using Half = std::integral_constant<int, 1>;
   const int n = s.n;
   V best{}, best_row = lanes::Splat<V>(static_cast<L>(-1));
@@ -458,9 +461,9 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   // A coarse scan needs the best gain alone, not its row; it keeps each
   // pair of rows' lanes (see RowScan), to check them against the best gain
   // once that is known.
-  auto take = [&](const V* parts, int p) __attribute__((always_inline)) {
-    V row_best = parts[0];
-    if constexpr (kParts == 2) row_best = lanes::Max(row_best, parts[1]);
+  auto take = [&](const V* vectors, int p) __attribute__((always_inline)) {
+    V row_best = vectors[0];
+    if constexpr (kVectors == 2) row_best = lanes::Max(row_best, vectors[1]);
     row_best += SplatFrom<V>(s.head + p);
     if constexpr (!kCoarse) {
       row += one;
@@ -474,16 +477,16 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   auto keep = [&](int p, V kept) __attribute__((always_inline)) {
     if constexpr (kCoarse) lanes::Store(s.rows_kept + static_cast<std::ptrdiff_t>(PairOfRows(p)) * kLanes, kept);
   };
-  // step(q, parts, first) for the blocks of positions from `from` to
-  // `last`, the first one told apart.
+  // step(q, used, first) for the blocks of positions from `from` to
+  // `last`, `used` vectors of them each, the first block told apart.
   auto blocks = [&](int from, int last, auto step) __attribute__((always_inline)) {
     auto block = [&](int q, auto first) __attribute__((always_inline)) {
-      if constexpr (kParts == 2)
+      if constexpr (kVectors == 2)
         if (last - q < kLanes) return step(q, Half{}, first), false;
       return step(q, Whole{}, first), true;
     };
     if (!block(from, std::true_type{})) return;
-    for (int q = from + kLanes * kParts; q <= last; q += kLanes * kParts)
+    for (int q = from + kLanes * kVectors; q <= last; q += kLanes * kVectors)
       if (!block(q, std::false_type{})) return;
   };
   // Lane by lane, the larger of `was` and `gains` (`gains` in a first block).
@@ -496,39 +499,39 @@ template <typename L, typename E, int kBytes, int kHeld, bool kCoarse>
   const V none = lanes::Splat<V>(std::numeric_limits<L>::min());  // a half no block reached
   {
     const auto costs = BlockCosts<V, kHeld>(s, 0);
-    V row_best[kParts];
+    V row_best[kVectors];
     for (V& v : row_best) v = none;
-    blocks(2, n - 2, [&](int q, auto parts, auto first) __attribute__((always_inline)) {
-      const auto c = costs.template At<decltype(parts)::value>(q);
-      for (int i = 0; i < decltype(parts)::value; ++i)
-        into(row_best[i], lanes::Load<V>(s.first_tail + q + i * kLanes) - c.part[i], first);
+    blocks(2, n - 2, [&](int q, auto used, auto first) __attribute__((always_inline)) {
+      const auto c = costs.template At<decltype(used)::value>(q);
+      for (int i = 0; i < decltype(used)::value; ++i)
+        into(row_best[i], lanes::Load<V>(s.first_tail + q + i * kLanes) - c.vectors[i], first);
     });
     keep(0, take(row_best, 0));
   }
   for (int p = 1; p <= n - 3; p += 2) {
     const int from = p + 2;
     const auto first_costs = BlockCosts<V, kHeld>(s, p);
-    V first[kParts];
+    V first[kVectors];
     for (V& v : first) v = none;
     if (p + 1 > n - 3) {
-      blocks(from, n - 1, [&](int q, auto parts, auto start) __attribute__((always_inline)) {
-        const auto c = first_costs.template At<decltype(parts)::value>(q);
-        for (int i = 0; i < decltype(parts)::value; ++i)
-          into(first[i], lanes::Load<V>(s.tail + q + i * kLanes) - c.part[i], start);
+      blocks(from, n - 1, [&](int q, auto used, auto start) __attribute__((always_inline)) {
+        const auto c = first_costs.template At<decltype(used)::value>(q);
+        for (int i = 0; i < decltype(used)::value; ++i)
+          into(first[i], lanes::Load<V>(s.tail + q + i * kLanes) - c.vectors[i], start);
       });
       keep(p, take(first, p));
       break;
     }
     const auto second_costs = BlockCosts<V, kHeld>(s, p + 1);
-    V second[kParts];
+    V second[kVectors];
     for (V& v : second) v = none;
-    blocks(from, n - 1, [&](int q, auto parts, auto start) __attribute__((always_inline)) {
-      const auto c = first_costs.template At<decltype(parts)::value>(q);
-      const auto d = second_costs.template At<decltype(parts)::value>(q);
-      for (int i = 0; i < decltype(parts)::value; ++i) {
+    blocks(from, n - 1, [&](int q, auto used, auto start) __attribute__((always_inline)) {
+      const auto c = first_costs.template At<decltype(used)::value>(q);
+      const auto d = second_costs.template At<decltype(used)::value>(q);
+      for (int i = 0; i < decltype(used)::value; ++i) {
         const V later = lanes::Load<V>(s.tail + q + i * kLanes);
-        into(first[i], later - c.part[i], start);
-        V gains = later - d.part[i];
+        into(first[i], later - c.vectors[i], start);
+        V gains = later - d.vectors[i];
         if constexpr (kCoarse && decltype(start)::value)
           if (i == 0) gains = lanes::Min(gains, own_pair);
         into(second[i], gains, start);
@@ -587,9 +590,9 @@ template <typename V, int kHeld, typename L, typename E>
   const L* tail = p == 0 ? s.first_tail : s.tail;
   const V head = SplatFrom<V>(s.head + p);
   return [=](int q) __attribute__((always_inline)) {
-    auto block = costs.template At<PartsOf(kHeld)>(q);
-    for (int i = 0; i < PartsOf(kHeld); ++i)
-      block.part[i] = head + (lanes::Load<V>(tail + q + i * kLanes) - block.part[i]);
+    auto block = costs.template At<VectorsOf(kHeld)>(q);
+    for (int i = 0; i < VectorsOf(kHeld); ++i)
+      block.vectors[i] = head + (lanes::Load<V>(tail + q + i * kLanes) - block.vectors[i]);
     return block;
   };
 }
@@ -601,10 +604,10 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   constexpr int kLanes = kBytes / sizeof(L);
   const auto gains = RowGains<V, kHeld>(s, p);
   const V wanted = lanes::Splat<V>(gain);
-  for (int q = p + 2; q <= s.n - 1; q += kLanes * PartsOf(kHeld)) {
+  for (int q = p + 2; q <= s.n - 1; q += kLanes * VectorsOf(kHeld)) {
     const auto block = gains(q);
-    for (int i = 0; i < PartsOf(kHeld); ++i)
-      if (const std::uint64_t bits = LanesReaching<true>(block.part[i], wanted))
+    for (int i = 0; i < VectorsOf(kHeld); ++i)
+      if (const std::uint64_t bits = LanesReaching<true>(block.vectors[i], wanted))
         return q + i * kLanes + std::countr_zero(bits);
   }
   return p + 2;  // not met: the row reaches its gain
@@ -634,11 +637,11 @@ template <typename L, typename E, int kBytes, int kHeld = 0>
   const auto gains = RowGains<V, kHeld>(s, p);
   const V floor = lanes::Splat<V>(least);
   int count = 0;
-  for (int q = p + 2; q <= last; q += kLanes * PartsOf(kHeld)) {
+  for (int q = p + 2; q <= last; q += kLanes * VectorsOf(kHeld)) {
     const auto block = gains(q);
-    for (int i = 0; i < PartsOf(kHeld); ++i) {
+    for (int i = 0; i < VectorsOf(kHeld); ++i) {
       const int at = q + i * kLanes;
-      std::uint64_t bits = LanesReaching(block.part[i], floor);
+      std::uint64_t bits = LanesReaching(block.vectors[i], floor);
       if (at > last || bits == 0) continue;
       if (last - at + 1 < kLanes) bits &= (std::uint64_t{1} << (last - at + 1)) - 1;
       for (; bits != 0; bits &= bits - 1) found[count++] = at + std::countr_zero(bits);
