@@ -14,9 +14,6 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>  // which makes GCC's builtins of every instruction set known
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
 #define TSP_TARGET_AVX2 __attribute__((target("avx2")))
 #define TSP_TARGET_AVX512 __attribute__((target("avx2,avx512f")))
 #define TSP_TARGET_AVX512BW __attribute__((target("avx2,avx512f,avx512bw")))

@@ -37,11 +37,11 @@ struct ScanTables {
   int stride;
   const EntryOf<L>* forward;   // row d, column q: M(q, q + d), by position
   const EntryOf<L>* backward;  // M(q + d, q); forward on a symmetric matrix
-  const L* turn;      // turn sums by position (asymmetric only, 32- or 64-bit lanes)
-  L* rest0;           // B0 and B1 of the current block, k = 4..n - 1
+  const L* turn;                // turn sums by position (asymmetric only, 32- or 64-bit lanes)
+  L* rest0;                     // B0 and B1 of the current block, k = 4..n - 1
   L* rest1;
-  L* best;            // per start position: best gain of the position
-  L* best_j;          // and the first j that reached it
+  L* best;                      // per start position: best gain of the position
+  L* best_j;                    // and the first j that reached it
 };
 
 // The largest of value(k) for k = first..last - 1 (first < last), in two
